@@ -1,0 +1,38 @@
+// The developer log: one sink for every line the game and the runtime write.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+class Log {
+public:
+    static Log& instance();
+
+    void write(std::string line);
+    // Lines written since the current scene started (for checks and tests).
+    const std::vector<std::string>& sinceSceneStart() const { return sinceScene_; }
+    bool contains(std::string_view line) const;
+    void sceneStarted() { sinceScene_.clear(); }
+
+    // Where lines go besides the memory above; by default nowhere.
+    using Sink = std::function<void(std::uint64_t frame, const std::string& line)>;
+    void setSink(Sink sink) { sink_ = std::move(sink); }
+
+private:
+    std::vector<std::string> sinceScene_;
+    Sink sink_;
+};
+
+// A line of the game's own developer log (the exact text the behaviour writes).
+inline void debugLog(std::string line) { Log::instance().write(std::move(line)); }
+// A runtime line, tagged with its module: "scene: level3.json: ...".
+inline void hostLog(std::string_view module, std::string_view text) {
+    Log::instance().write(std::string(module) + ": " + std::string(text));
+}
+
+}  // namespace host

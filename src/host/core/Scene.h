@@ -1,0 +1,120 @@
+// A scene: owns its objects, runs their behaviours' hooks in frame order, defers destruction
+// to the end of the frame, and carries the per-scene systems (physics, rendering) by type.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "host/core/Math.h"
+#include "host/core/Object.h"
+
+namespace host {
+
+class Behaviour;
+
+// A per-scene service with a part in the frame (physics steps and their events, drawing).
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    // Simulation for `scaledDelta` seconds of game time, before Update.
+    virtual void simulate(float /*scaledDelta*/) {}
+    // After LateUpdate: drawing and GUI passes.
+    virtual void present() {}
+    // Order among systems: lower runs first.
+    virtual int order() const { return 0; }
+};
+
+class Scene {
+public:
+    Scene(std::string name = "scene", int buildIndex = -1);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    void setBuildIndex(int index) { buildIndex_ = index; }
+    // The file the scene was loaded from (empty for scenes built in code); used in messages.
+    const std::string& sourceFile() const { return sourceFile_; }
+    void setSourceFile(std::string f) { sourceFile_ = std::move(f); }
+
+    // New objects are active; their lifecycle hooks run at once unless the scene is still
+    // being built (see beginBuild/finishBuild).
+    Object& createObject(std::string name, Object* parent = nullptr);
+    // A deep copy of `source` (from this scene), with references inside it pointing into the
+    // copy, placed at a world position and rotation.
+    Object& instantiate(Object& source, Vector3 position, Quaternion rotation,
+                        Object* parent = nullptr);
+    // Marks the object and its children; they go away at the end of the frame.
+    void destroy(Object& object);
+
+    // Any object at a path "a/b/c" from a top-level object, active or not.
+    Object* find(std::string_view path) const;
+    Object* findWithTag(std::string_view tag) const;  // first active object with the tag
+    std::vector<Object*> findAllWithTag(std::string_view tag) const;  // all active ones
+    const std::vector<Object*>& roots() const { return roots_; }
+    // Every object in creation order (destroyed ones included until the end of the frame).
+    std::vector<Object*> allObjects() const;
+
+    // While building, hooks are held back; finishBuild wakes every active object in order.
+    void beginBuild() { building_ = true; }
+    void finishBuild();
+    bool building() const { return building_; }
+
+    // Frame phases, in the order the frame loop calls them.
+    void simulate(float scaledDelta);
+    void update();
+    void stepRoutines();
+    void lateUpdate();
+    void present();
+    void onGui();
+    void endFrame();
+
+    template <class S>
+    S* system() const {
+        auto it = systems_.find(typeid(S));
+        return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+    template <class S>
+    S& addSystem(std::unique_ptr<S> s) {
+        S& ref = *s;
+        systems_[typeid(S)] = std::move(s);
+        rebuildSystemOrder();
+        return ref;
+    }
+
+    // Components in attach order; the frame loop walks stable copies of this list.
+    const std::vector<Component*>& componentsInOrder() const { return components_; }
+
+private:
+    friend class Object;
+    friend class Transform;
+    friend class Component;
+    void registerComponent(Component& c);
+    void unregisterComponent(Component& c);
+    void removeRoot(Object& o);
+    void addRoot(Object& o);
+    std::vector<Behaviour*> liveBehaviours() const;
+    void rebuildSystemOrder();
+    Object* findChild(const Object* parent, std::string_view name) const;
+
+    std::string name_;
+    int buildIndex_;
+    std::string sourceFile_;
+    std::vector<std::shared_ptr<Object>> objects_;
+    std::vector<Object*> roots_;
+    std::vector<Component*> components_;
+    std::vector<Object*> pendingDestroy_;
+    std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
+    std::vector<SceneSystem*> systemOrder_;
+    bool building_ = false;
+    bool inTeardown_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,159 @@
+// Transform arithmetic and the parent/child hierarchy.
+#include "host/core/Transform.h"
+
+#include <algorithm>
+
+#include "host/core/Object.h"
+#include "host/core/Scene.h"
+
+namespace host {
+
+void Transform::touch() { ++version_; }
+
+unsigned Transform::version() const {
+    unsigned v = version_;
+    for (Transform* p = parent_; p; p = p->parent_) v += p->version_;
+    return v;
+}
+
+void Transform::setLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    touch();
+}
+
+void Transform::setLocalRotation(Quaternion q) {
+    localRotation_ = q.normalized();
+    touch();
+}
+
+void Transform::setLocalScale(Vector3 s) {
+    localScale_ = s;
+    touch();
+}
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(Vector3 world) {
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+}
+
+void Transform::setRotation(Quaternion world) {
+    setLocalRotation(parent_ ? parent_->rotation().inverse() * world : world);
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vector3 Transform::transformPoint(Vector3 local) const {
+    Vector3 p = localRotation_ * scale(localScale_, local) + localPosition_;
+    return parent_ ? parent_->transformPoint(p) : p;
+}
+
+static Vector3 safeDivide(Vector3 v, Vector3 s) {
+    auto d = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; };
+    return {d(v.x, s.x), d(v.y, s.y), d(v.z, s.z)};
+}
+
+Vector3 Transform::inverseTransformPoint(Vector3 world) const {
+    Vector3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
+    return safeDivide(localRotation_.inverse() * (p - localPosition_), localScale_);
+}
+
+void Transform::translate(Vector3 delta, Space space) {
+    setPosition(position() + (space == Space::Self ? rotation() * delta : delta));
+}
+
+void Transform::rotate(Vector3 eulerDegrees, Space space) {
+    Quaternion q = Quaternion::euler(eulerDegrees);
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * q);
+    else
+        setRotation(q * rotation());
+}
+
+void Transform::rotate(Vector3 axis, float degrees, Space space) {
+    Quaternion q = Quaternion::angleAxis(degrees, axis);
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * q);
+    else
+        setRotation(q * rotation());
+}
+
+void Transform::rotateAround(Vector3 point, Vector3 axis, float degrees) {
+    Quaternion q = Quaternion::angleAxis(degrees, axis);
+    setPosition(point + q * (position() - point));
+    setRotation(q * rotation());
+}
+
+void Transform::lookAt(Vector3 worldTarget, Vector3 worldUp) {
+    Vector3 dir = worldTarget - position();
+    if (dir.sqrMagnitude() < 1e-12f) return;
+    setRotation(Quaternion::lookRotation(dir, worldUp));
+}
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+void Transform::detachChild(Transform* child) {
+    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+}
+
+void Transform::setParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && parent->isChildOf(*this)) return;  // would make a cycle
+    Vector3 worldPos = position();
+    Quaternion worldRot = rotation();
+    Vector3 worldScale = lossyScale();
+    bool wasActive = owner_.activeInHierarchy();
+
+    if (parent_)
+        parent_->detachChild(this);
+    else
+        owner_.scene().removeRoot(owner_);
+    parent_ = parent;
+    if (parent_)
+        parent_->children_.push_back(this);
+    else
+        owner_.scene().addRoot(owner_);
+
+    if (worldPositionStays) {
+        localScale_ = parent_ ? safeDivide(worldScale, parent_->lossyScale()) : worldScale;
+        setRotation(worldRot);
+        setPosition(worldPos);
+    }
+    touch();
+    owner_.propagateActive(wasActive);
+}
+
+std::size_t Transform::siblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : std::vector<Transform*>();
+    if (parent_) {
+        auto it = std::find(list.begin(), list.end(), this);
+        return static_cast<std::size_t>(it - list.begin());
+    }
+    const auto& roots = owner_.scene().roots();
+    auto it = std::find(roots.begin(), roots.end(), &owner_);
+    return static_cast<std::size_t>(it - roots.begin());
+}
+
+void Transform::setAsLastSibling() {
+    if (parent_) {
+        parent_->detachChild(this);
+        parent_->children_.push_back(this);
+    } else {
+        owner_.scene().removeRoot(owner_);
+        owner_.scene().addRoot(owner_);
+    }
+}
+
+}  // namespace host

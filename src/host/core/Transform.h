@@ -1,0 +1,87 @@
+// Position, rotation and scale of a scene object, relative to its parent.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "host/core/Math.h"
+
+namespace host {
+
+class Object;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(Object& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    Object& object() const { return owner_; }
+
+    Vector3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vector3 p);
+    Quaternion localRotation() const { return localRotation_; }
+    void setLocalRotation(Quaternion q);
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(Vector3 degrees) { setLocalRotation(Quaternion::euler(degrees)); }
+    Vector3 localScale() const { return localScale_; }
+    void setLocalScale(Vector3 s);
+
+    Vector3 position() const;
+    void setPosition(Vector3 world);
+    Quaternion rotation() const;
+    void setRotation(Quaternion world);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(Vector3 degrees) { setRotation(Quaternion::euler(degrees)); }
+    Vector3 lossyScale() const;
+
+    // Local axes in world space.
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+
+    Vector3 transformPoint(Vector3 local) const;
+    Vector3 inverseTransformPoint(Vector3 world) const;
+    Vector3 transformDirection(Vector3 local) const { return rotation() * local; }
+    Vector3 inverseTransformDirection(Vector3 world) const {
+        return rotation().inverse() * world;
+    }
+
+    void translate(Vector3 delta, Space space = Space::Self);
+    void rotate(Vector3 eulerDegrees, Space space = Space::Self);
+    void rotate(Vector3 axis, float degrees, Space space = Space::Self);
+    void rotateAround(Vector3 point, Vector3 axis, float degrees);
+    void lookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
+
+    Transform* parent() const { return parent_; }
+    // Keeps the world pose when worldPositionStays, else keeps the local values.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    std::size_t childCount() const { return children_.size(); }
+    Transform* child(std::size_t index) const {
+        return index < children_.size() ? children_[index] : nullptr;
+    }
+    const std::vector<Transform*>& children() const { return children_; }
+    std::size_t siblingIndex() const;
+    void setAsLastSibling();
+    bool isChildOf(const Transform& ancestor) const;
+
+    // Bumped whenever this transform or any ancestor moves; lets physics see teleports.
+    unsigned version() const;
+
+private:
+    friend class Scene;
+    void touch();
+    void detachChild(Transform* child);
+
+    Object& owner_;
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    unsigned version_ = 0;
+};
+
+}  // namespace host
