@@ -22,3 +22,9 @@ bool Log::contains(std::string_view line) const {
 }
 
 }  // namespace host
+
+#include "host/core/Registry.h"
+
+namespace host {
+HOST_PROCESS_STATE(Log::instance().sceneStarted());
+}  // namespace host

@@ -85,8 +85,10 @@ Quaternion Quaternion::lookRotation(Vector3 forward, Vector3 up) {
 }
 
 float angle(Quaternion a, Quaternion b) {
-    float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-    return 2.0f * std::acos(std::min(d, 1.0f)) * kRad2Deg;
+    // atan2 of the relative rotation keeps precision for nearly equal rotations.
+    Quaternion r = a.inverse() * b;
+    float v = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    return 2.0f * std::atan2(v, std::fabs(r.w)) * kRad2Deg;
 }
 
 Quaternion slerp(Quaternion a, Quaternion b, float t) {

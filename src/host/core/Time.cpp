@@ -24,3 +24,9 @@ void Time::advance(float unscaledDelta) {
 }
 
 }  // namespace host
+
+#include "host/core/Registry.h"
+
+namespace host {
+HOST_PROCESS_STATE(time() = Time{}; RoutineClock::current() = RoutineClock{});
+}  // namespace host

@@ -119,3 +119,9 @@ void Input::clear() {
 }
 
 }  // namespace host
+
+#include "host/core/Registry.h"
+
+namespace host {
+HOST_PROCESS_STATE(input() = Input{});
+}  // namespace host
