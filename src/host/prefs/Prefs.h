@@ -1,0 +1,50 @@
+// The persistent preferences: 32-bit integers under string keys, kept in one small file and
+// written (atomically) only at the end of a frame that changed one. Headless runs keep them in
+// memory only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/prefs/PrefsFormat.h"
+
+namespace host {
+
+class Prefs {
+  public:
+    int getInt(std::string_view key, int defaultValue = 0) const;
+    // Storing the value a key already holds is no change: it does not cause a write.
+    void setInt(std::string_view key, int value);
+    bool hasKey(std::string_view key) const;
+
+    // Changed since the last write (or the file read was damaged and needs rewriting).
+    bool dirty() const { return dirty_; }
+    // Writes the file if dirty; called by the frame loop at the end of each frame. A failed
+    // write is reported once and retried at the next flush.
+    void flush();
+
+    // Replaces the contents with what `path` holds (missing file: empty) and makes later
+    // flushes go there. Unflushed changes are dropped. An empty path means useMemory().
+    void useFile(std::string path);
+    // An empty store that never touches the disk.
+    void useMemory();
+    // The file in use; empty for an in-memory store.
+    const std::string& file() const { return path_; }
+    // Empties the store in memory; the file is left as it is until the next change is flushed.
+    void clear() { values_.clear(); }
+
+    // $XDG_DATA_HOME/haulage/prefs.txt, else $HOME/.local/share/haulage/prefs.txt; empty when
+    // neither is set.
+    static std::string defaultPath();
+
+  private:
+    prefs_format::Entries values_;
+    std::string path_;
+    bool dirty_ = false;
+    bool writeFailing_ = false;  // the failure has been reported; quiet until a write succeeds
+};
+
+// The process's store.
+Prefs& prefs();
+
+}  // namespace host
