@@ -1,0 +1,129 @@
+// An animation player on a scene object: named clips with their lengths from scene data,
+// play and cross-fade, the clip playing now, each clip's weight and time, and a small
+// procedural pose per kind of motion so a window can show walking, running or digging.
+//
+// Scene data:  "clips": [{"name": "walk", "length": 1.0, "loop": true, "motion": "walk"}, ...]
+//   name    required, unique in the list
+//   length  required, seconds (>= 0) at normal speed
+//   loop    optional, default true; a clip that does not loop stops at its end
+//   motion  optional: "idle", "walk", "run", "dig", "death" or "none"; by default the clip's
+//           name when it is one of these (case ignored), else "none"
+// Animations follow scaled game time: a time scale of 0 holds them.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/core/Component.h"
+#include "host/core/FieldCodec.h"
+#include "host/core/Math.h"
+
+namespace host {
+
+template <class T>
+class Binder;
+
+enum class Motion { None, Idle, Walk, Run, Dig, Death };
+
+struct AnimationClipInfo {
+    std::string name;
+    float length = 0;
+    bool loop = true;
+    std::string motion;  // empty: taken from the name
+    bool operator==(const AnimationClipInfo&) const = default;
+};
+
+Motion motionOf(const AnimationClipInfo& clip);
+
+// A pose offset on top of the object's transform, for drawing only (it never moves the
+// object): a local position offset in metres and Euler angles in degrees.
+struct Pose {
+    Vector3 offset;
+    Vector3 euler;
+};
+// The pose of one kind of motion at `phase` (0..1 through its clip).
+Pose motionPose(Motion m, float phase);
+
+template <>
+struct FieldCodec<AnimationClipInfo> : PlainCodec<AnimationClipInfo> {
+    static std::string kind() { return "animation clip {name, length, loop, motion}"; }
+    static bool read(AnimationClipInfo& out, const Json& v, FieldContext&, std::string& err);
+    static Json write(const AnimationClipInfo& c);
+};
+
+// The list refuses a name given twice.
+template <>
+struct FieldCodec<std::vector<AnimationClipInfo>> : PlainCodec<std::vector<AnimationClipInfo>> {
+    static std::string kind() { return "list of " + FieldCodec<AnimationClipInfo>::kind(); }
+    static bool read(std::vector<AnimationClipInfo>& out, const Json& v, FieldContext& ctx,
+                     std::string& err);
+    static Json write(const std::vector<AnimationClipInfo>& v);
+};
+
+class Animation : public Component {
+  public:
+    static constexpr float kDefaultFade = 0.3f;
+
+    std::vector<AnimationClipInfo> clips;
+    std::string clip;  // played when the player comes to life; empty: none
+    bool playAutomatically = true;
+
+    static void bind(Binder<Animation>& b);
+
+    // Plays `name` at full weight at once and stops every other clip. A clip already playing
+    // keeps its time; one that was not starts from 0. Unknown names do nothing (reported once).
+    bool play(std::string_view name);
+    // Fades `name` in and every other clip out over `fadeLength` seconds.
+    bool crossFade(std::string_view name, float fadeLength = kDefaultFade);
+    void stop();
+
+    bool isPlaying(std::string_view name) const;
+    bool isPlaying() const;
+    // The clip last played or faded to, while it plays; empty otherwise.
+    std::string currentClip() const;
+    bool hasClip(std::string_view name) const { return indexOf(name) >= 0; }
+    // Seconds; 0 for an unknown name (reported once).
+    float length(std::string_view name) const;
+    float weight(std::string_view name) const;
+    float time(std::string_view name) const;  // seconds into the clip
+    // 0..1 through the clip (a looping clip wraps).
+    float normalizedTime(std::string_view name) const;
+    // normalizedTime of the current clip, 0 when none plays.
+    float phase() const;
+    // The weighted blend of the playing clips' motions; after a clip that does not loop has
+    // ended, its last pose is held until another clip plays.
+    Pose pose() const;
+
+    // Scaled seconds pass (the scene's animation system calls it once a frame).
+    void advance(float seconds);
+
+  protected:
+    void onAwake() override;
+    void onActivated() override;
+    void onDeactivated() override;
+
+  private:
+    // Double precision, so a clip or fade that lasts a whole number of frames ends on its frame.
+    struct State {
+        double time = 0;
+        double weight = 0;
+        double target = 0;
+        double fadeRate = 0;  // weight per second towards target
+        bool playing = false;
+    };
+    int indexOf(std::string_view name) const;
+    int find(std::string_view name) const;  // indexOf, reporting an unknown name
+    void sync() const;
+    void begin(int i);
+    void halt(int i);
+    Pose blend(bool withHeld) const;
+
+    mutable std::vector<State> states_;
+    mutable std::set<std::string, std::less<>> reported_;
+    int current_ = -1;
+    Pose held_;
+};
+
+}  // namespace host

@@ -1,0 +1,143 @@
+// Animation clip entries in scene data, and the procedural pose of each kind of motion.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <set>
+
+#include "host/anim/Animation.h"
+
+namespace host {
+
+namespace {
+
+struct MotionName {
+    const char* name;
+    Motion motion;
+};
+constexpr std::array<MotionName, 6> kMotions{{{"none", Motion::None},
+                                              {"idle", Motion::Idle},
+                                              {"walk", Motion::Walk},
+                                              {"run", Motion::Run},
+                                              {"dig", Motion::Dig},
+                                              {"death", Motion::Death}}};
+
+bool parseMotion(std::string_view text, Motion& out) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const MotionName& m : kMotions)
+        if (lower == m.name) return out = m.motion, true;
+    return false;
+}
+
+float smoothstep(float t) {
+    t = clamp01(t);
+    return t * t * (3 - 2 * t);
+}
+
+}  // namespace
+
+Motion motionOf(const AnimationClipInfo& clip) {
+    Motion m = Motion::None;
+    if (!clip.motion.empty()) {
+        parseMotion(clip.motion, m);
+    } else {
+        parseMotion(clip.name, m);
+    }
+    return m;
+}
+
+Pose motionPose(Motion m, float phase) {
+    const float wave = std::sin(2 * kPi * phase);
+    Pose p;
+    switch (m) {
+        case Motion::None:
+            break;
+        case Motion::Idle:  // breathing
+            p.offset.y = 0.01f * wave;
+            break;
+        case Motion::Walk:  // one bob per step, two steps a cycle, slight lean and sway
+            p.offset.y = 0.04f * std::fabs(wave);
+            p.euler = {4, 0, 3 * wave};
+            break;
+        case Motion::Run:
+            p.offset.y = 0.1f * std::fabs(wave);
+            p.euler = {12, 0, 5 * wave};
+            break;
+        case Motion::Dig:  // bow out and back once through the clip
+            p.euler.x = 30 * std::sin(kPi * clamp01(phase));
+            break;
+        case Motion::Death:  // topple onto the side in the first half, then lie still
+            p.euler.z = 90 * smoothstep(2 * phase);
+            break;
+    }
+    return p;
+}
+
+bool FieldCodec<AnimationClipInfo>::read(AnimationClipInfo& out, const Json& v, FieldContext&,
+                                         std::string& err) {
+    if (!v.is_object()) return err = "expected an object {name, length, loop, motion}", false;
+    for (const auto& [key, value] : v.items()) {
+        if (key != "name" && key != "length" && key != "loop" && key != "motion")
+            return err = "unknown key '" + key + "' (name, length, loop, motion)", false;
+    }
+    AnimationClipInfo c;
+    const auto name = v.find("name");
+    if (name == v.end() || !name->is_string() || name->get<std::string>().empty())
+        return err = "name: expected the clip's name", false;
+    c.name = name->get<std::string>();
+    const auto length = v.find("length");
+    if (length == v.end() || !length->is_number() || !std::isfinite(length->get<double>()) ||
+        length->get<double>() < 0)
+        return err = "length: expected the clip's length in seconds (0 or more)", false;
+    c.length = length->get<float>();
+    if (const auto loop = v.find("loop"); loop != v.end()) {
+        if (!loop->is_boolean()) return err = "loop: expected a boolean", false;
+        c.loop = loop->get<bool>();
+    }
+    if (const auto motion = v.find("motion"); motion != v.end()) {
+        Motion m;
+        if (!motion->is_string() || !parseMotion(motion->get<std::string>(), m))
+            return err = "motion: expected one of none, idle, walk, run, dig, death", false;
+        c.motion = motion->get<std::string>();
+    }
+    out = std::move(c);
+    return true;
+}
+
+Json FieldCodec<AnimationClipInfo>::write(const AnimationClipInfo& c) {
+    Json j = {{"name", c.name}, {"length", c.length}, {"loop", c.loop}};
+    if (!c.motion.empty()) j["motion"] = c.motion;
+    return j;
+}
+
+bool FieldCodec<std::vector<AnimationClipInfo>>::read(std::vector<AnimationClipInfo>& out,
+                                                      const Json& v, FieldContext& ctx,
+                                                      std::string& err) {
+    if (!v.is_array()) return err = "expected a list", false;
+    std::vector<AnimationClipInfo> list;
+    std::set<std::string, std::less<>> names;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        AnimationClipInfo c;
+        if (!FieldCodec<AnimationClipInfo>::read(c, v[i], ctx, err)) {
+            err = "/" + std::to_string(i) + ": " + err;
+            return false;
+        }
+        if (!names.insert(c.name).second) {
+            err = "/" + std::to_string(i) + ": clip '" + c.name + "' is listed twice";
+            return false;
+        }
+        list.push_back(std::move(c));
+    }
+    out = std::move(list);
+    return true;
+}
+
+Json FieldCodec<std::vector<AnimationClipInfo>>::write(const std::vector<AnimationClipInfo>& v) {
+    Json a = Json::array();
+    for (const auto& c : v) a.push_back(FieldCodec<AnimationClipInfo>::write(c));
+    return a;
+}
+
+}  // namespace host

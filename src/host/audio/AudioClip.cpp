@@ -1,0 +1,68 @@
+// The process-wide clip cache: each clip name is read from the resources once.
+#include "host/audio/AudioClip.h"
+
+#include <map>
+
+#include "host/audio/Wav.h"
+#include "host/core/Log.h"
+#include "host/core/Registry.h"
+#include "host/core/Resources.h"
+
+namespace host {
+
+namespace {
+
+std::map<std::string, ClipRef, std::less<>>& cache() {
+    static std::map<std::string, ClipRef, std::less<>> clips;
+    return clips;
+}
+
+ClipRef readClip(const std::string& name) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    const std::string relative = "audio/" + name + ".wav";
+    const std::string path = findResource(relative);
+    if (path.empty()) {
+        hostLog("audio", "no clip '" + name + "' (" + relative +
+                             " is in no resource folder); it plays as silence");
+        return clip;
+    }
+    AudioClip read;
+    std::string error;
+    if (!readWavFile(path, read, error)) {
+        hostLog("audio", path + ": " + error + "; clip '" + name + "' plays as silence");
+        return clip;
+    }
+    read.name = name;
+    *clip = std::move(read);
+    return clip;
+}
+
+}  // namespace
+
+ClipRef loadClip(std::string_view requested) {
+    std::string_view name = requested;
+    // Scene authors sometimes write the file name; the clip name is the same without it.
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".wav") name.remove_suffix(4);
+    if (name.empty()) return nullptr;
+    auto& clips = cache();
+    if (auto it = clips.find(name); it != clips.end()) return it->second;
+    ClipRef clip = readClip(std::string(name));
+    clips.emplace(std::string(name), clip);
+    return clip;
+}
+
+ClipRef makeClip(std::string name, int sampleRate, int channels,
+                 std::vector<std::int16_t> samples) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->sampleRate = sampleRate;
+    clip->channels = channels;
+    clip->samples = std::move(samples);
+    return clip;
+}
+
+// A fresh process reads the files again (and reports a missing one again).
+HOST_PROCESS_STATE(cache().clear());
+
+}  // namespace host

@@ -1,0 +1,58 @@
+// Helpers for the audio tests: clips of a given length, log counting, a resource folder.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+#include "host/audio/AudioClip.h"
+#include "host/core/Log.h"
+
+namespace audio_test {
+
+// A mono clip of `seconds` at 1000 frames a second.
+inline host::ClipRef clipOf(double seconds, std::string name = "test") {
+    const auto frames = static_cast<std::size_t>(seconds * 1000 + 0.5);
+    return host::makeClip(std::move(name), 1000, 1, std::vector<std::int16_t>(frames, 1000));
+}
+
+inline int logLinesContaining(std::string_view text) {
+    int n = 0;
+    for (const auto& line : host::Log::instance().sinceSceneStart())
+        if (line.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+// A fresh folder used as the first resource root while the object lives.
+class ResourceFolder {
+  public:
+    ResourceFolder() {
+        root_ = std::filesystem::temp_directory_path() /
+                ("haulage-audio-" + std::to_string(::getpid()) + "-" + std::to_string(++count()));
+        std::filesystem::create_directories(root_ / "audio");
+        ::setenv("HAULAGE_ASSETS", root_.c_str(), 1);
+    }
+    ~ResourceFolder() {
+        ::unsetenv("HAULAGE_ASSETS");
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    ResourceFolder(const ResourceFolder&) = delete;
+    ResourceFolder& operator=(const ResourceFolder&) = delete;
+    std::filesystem::path clipPath(const std::string& name) const {
+        return root_ / "audio" / (name + ".wav");
+    }
+
+  private:
+    static int& count() {
+        static int n = 0;
+        return n;
+    }
+    std::filesystem::path root_;
+};
+
+}  // namespace audio_test
