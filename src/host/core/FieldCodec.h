@@ -2,7 +2,9 @@
 // copied when a template object is spawned. Other host modules add codecs for their own types.
 #pragma once
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -85,7 +87,12 @@ struct FieldCodec<float> : PlainCodec<float> {
         out = static_cast<float>(d);
         return true;
     }
-    static Json write(float v) { return v; }
+    // The shortest decimal that reads back as the same float: 0.1f dumps as 0.1.
+    static Json write(float v) {
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+    }
 };
 
 template <>

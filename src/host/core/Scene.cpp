@@ -155,10 +155,12 @@ void Scene::finishBuild() {
 
 void Scene::registerComponent(Component& c) {
     components_.push_back(&c);
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
 }
 
 void Scene::unregisterComponent(Component& c) {
     components_.erase(std::remove(components_.begin(), components_.end(), &c), components_.end());
+    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), &c), behaviours_.end());
 }
 
 void Scene::removeRoot(Object& o) {
@@ -167,13 +169,12 @@ void Scene::removeRoot(Object& o) {
 
 void Scene::addRoot(Object& o) { roots_.push_back(&o); }
 
-std::vector<Behaviour*> Scene::liveBehaviours() const {
-    std::vector<Behaviour*> out;
-    for (Component* c : components_) {
-        if (!c->live_ || c->object_->destroyed_) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) out.push_back(b);
-    }
-    return out;
+// A stable copy of the live behaviours, in a kept buffer so a steady frame does not allocate.
+const std::vector<Behaviour*>& Scene::liveBehaviours() {
+    behaviourPass_.clear();
+    for (Behaviour* b : behaviours_)
+        if (b->live_ && !b->object_->destroyed_) behaviourPass_.push_back(b);
+    return behaviourPass_;
 }
 
 void Scene::rebuildSystemOrder() {
@@ -184,13 +185,16 @@ void Scene::rebuildSystemOrder() {
 }
 
 void Scene::simulate(float scaledDelta) {
-    for (SceneSystem* s : systemOrder_) s->simulate(scaledDelta);
+    // A copy (into a kept buffer, so no allocation per frame): events delivered here may bring
+    // to life a component that adds a system.
+    systemPass_ = systemOrder_;
+    for (SceneSystem* s : systemPass_) s->simulate(scaledDelta);
 }
 
 void Scene::update() {
     // Everything live at the start of the pass starts first, then updates; what comes to life
     // during the pass waits for the next frame.
-    auto list = liveBehaviours();
+    const auto& list = liveBehaviours();
     for (Behaviour* b : list) {
         if (b->started_ || !b->isActiveAndEnabled() || b->object().destroyed_) continue;
         b->started_ = true;
@@ -201,12 +205,11 @@ void Scene::update() {
 }
 
 void Scene::stepRoutines() {
-    std::vector<Behaviour*> list;
-    for (Component* c : components_) {
-        if (c->object_->destroyed_ || !c->object_->activeInHierarchy()) continue;
-        auto* b = dynamic_cast<Behaviour*>(c);
-        if (b && !b->routines_.empty()) list.push_back(b);
-    }
+    auto& list = behaviourPass_;
+    list.clear();
+    for (Behaviour* b : behaviours_)
+        if (!b->routines_.empty() && !b->object_->destroyed_ && b->object_->activeInHierarchy())
+            list.push_back(b);
     for (Behaviour* b : list)
         if (!b->object().destroyed_ && b->object().activeInHierarchy()) b->stepRoutines();
 }
@@ -217,7 +220,8 @@ void Scene::lateUpdate() {
 }
 
 void Scene::present() {
-    for (SceneSystem* s : systemOrder_) s->present();
+    systemPass_ = systemOrder_;
+    for (SceneSystem* s : systemPass_) s->present();
 }
 
 void Scene::onGui() {

@@ -100,7 +100,7 @@ private:
     void unregisterComponent(Component& c);
     void removeRoot(Object& o);
     void addRoot(Object& o);
-    std::vector<Behaviour*> liveBehaviours() const;
+    const std::vector<Behaviour*>& liveBehaviours();
     void rebuildSystemOrder();
     Object* findChild(const Object* parent, std::string_view name) const;
 
@@ -110,9 +110,12 @@ private:
     std::vector<std::shared_ptr<Object>> objects_;
     std::vector<Object*> roots_;
     std::vector<Component*> components_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> behaviourPass_;
     std::vector<Object*> pendingDestroy_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemOrder_;
+    std::vector<SceneSystem*> systemPass_;
     bool building_ = false;
     bool inTeardown_ = false;
 };

@@ -8,7 +8,14 @@
 
 namespace host {
 
-void Transform::touch() { ++version_; }
+static unsigned long long transformChanges = 0;
+
+void Transform::touch() {
+    ++version_;
+    ++transformChanges;
+}
+
+unsigned long long Transform::changeCount() { return transformChanges; }
 
 unsigned Transform::version() const {
     unsigned v = version_;

@@ -69,6 +69,8 @@ public:
 
     // Bumped whenever this transform or any ancestor moves; lets physics see teleports.
     unsigned version() const;
+    // Bumped whenever any transform moves; lets physics skip a sync when nothing did.
+    static unsigned long long changeCount();
 
 private:
     friend class Scene;
