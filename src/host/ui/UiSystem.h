@@ -1,0 +1,78 @@
+// The UI of a scene: the order its widgets are drawn in, which widget a screen point hits, and
+// the pointers (touches, or mouse button 0 when no finger is down) pressing buttons and
+// dragging scrollbars and scrolling areas.
+//
+// A per-scene system, made by the first canvas that comes to life. Its simulate() step handles
+// this frame's pointers, so clicks run after the physics events and before Update, also while
+// the time scale is 0 (the dialogs' buttons work then); present() puts scrolled content where
+// the frame left its scroll position, before drawing.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "host/core/Math.h"
+#include "host/core/Ref.h"
+#include "host/core/Scene.h"
+
+namespace host {
+
+class Input;
+class Graphic;
+class Button;
+class Scrollbar;
+class ScrollRect;
+
+class UiSystem : public SceneSystem {
+  public:
+    explicit UiSystem(Scene& scene) : scene_(scene) {}
+    static UiSystem& of(Scene& scene);
+
+    void simulate(float scaledDelta) override;
+    void present() override;
+    int order() const override { return 100; }  // after physics and its events
+
+    // Drawn graphics, back to front: canvases by sorting order (then in the order they were
+    // made), within a canvas parents under their children, later siblings over earlier ones.
+    std::vector<Graphic*> drawOrder() const;
+    // The topmost drawn graphic that takes taps and contains the point (screen pixels,
+    // bottom-left origin); null when the point is over no UI. Inside a scrolling area only
+    // what lies within its window counts (the window back end clips the drawing the same way).
+    Graphic* hitTest(Vector2 screenPoint) const;
+
+    // The live button a tap on `g` belongs to: the first one on g's object or above it, up to
+    // the canvas. Disabled buttons are passed over; a button that is not interactable is
+    // returned, and then takes the tap without acting on it.
+    static Button* buttonFor(const Graphic& g);
+
+    // Reads this frame's pointers from the input snapshot and acts on them.
+    void handlePointers(const Input& in);
+
+    bool isPressed(const Button& b) const;
+    bool isDragging(const Scrollbar& s) const;
+    bool isDragging(const ScrollRect& s) const;
+
+    static constexpr float kDragThreshold = 10;  // screen pixels before a press becomes a drag
+    static constexpr int kMousePointer = -1;
+
+  private:
+    struct Pointer {
+        Vector2 pressedAt, last;
+        Ref<Button> button;    // pressed, and clicked if released over it
+        Ref<Scrollbar> bar;    // dragged from the press on
+        Ref<ScrollRect> area;  // dragged once the pointer moves far enough
+        float grab = 0;        // where on the handle the bar was taken
+        bool dragging = false;
+        bool seen = false;
+    };
+    void press(int id, Vector2 at);
+    void move(int id, Vector2 at);
+    void release(int id, Vector2 at, bool cancelled);
+    void dragBar(Pointer& p, Vector2 at);
+    void layoutScrollAreas();
+
+    Scene& scene_;
+    std::map<int, Pointer> pointers_;
+};
+
+}  // namespace host

@@ -1,0 +1,304 @@
+// Draws the few images the game needs (steering wheel, pads, arrows, lock and life icons, radar)
+// as BMP files, so that a fresh checkout has every texture without any art being shipped.
+//
+//   gen_images OUTPUT_DIR NAME...    writes OUTPUT_DIR/NAME.bmp for each NAME
+//   gen_images --list                 prints the names it can draw
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/render/Bmp.h"
+
+namespace {
+
+struct P {
+    float x, y;
+};
+P operator-(P a, P b) {
+    return {a.x - b.x, a.y - b.y};
+}
+P operator+(P a, P b) {
+    return {a.x + b.x, a.y + b.y};
+}
+P operator*(P a, float s) {
+    return {a.x * s, a.y * s};
+}
+float dot(P a, P b) {
+    return a.x * b.x + a.y * b.y;
+}
+float len(P a) {
+    return std::sqrt(dot(a, a));
+}
+
+struct Rgba {
+    float r, g, b, a;
+};
+
+// Signed distances (negative inside), in pixels.
+using Shape = std::function<float(P)>;
+
+Shape circle(P c, float r) {
+    return [=](P p) { return len(p - c) - r; };
+}
+Shape ring(P c, float r, float halfWidth) {
+    return [=](P p) { return std::fabs(len(p - c) - r) - halfWidth; };
+}
+Shape roundedBox(P c, P half, float radius) {
+    return [=](P p) {
+        P d{std::fabs(p.x - c.x) - half.x + radius, std::fabs(p.y - c.y) - half.y + radius};
+        P outside{std::max(d.x, 0.0f), std::max(d.y, 0.0f)};
+        return len(outside) + std::min(std::max(d.x, d.y), 0.0f) - radius;
+    };
+}
+Shape segment(P a, P b, float halfWidth) {
+    return [=](P p) {
+        P pa = p - a, ba = b - a;
+        float h = std::clamp(dot(pa, ba) / dot(ba, ba), 0.0f, 1.0f);
+        return len(pa - ba * h) - halfWidth;
+    };
+}
+Shape polygon(std::vector<P> v) {
+    return [v](P p) {
+        float d = dot(p - v[0], p - v[0]);
+        float s = 1;
+        for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+            P e = v[j] - v[i], w = p - v[i];
+            P b = w - e * std::clamp(dot(w, e) / dot(e, e), 0.0f, 1.0f);
+            d = std::min(d, dot(b, b));
+            bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
+            if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+        }
+        return s * std::sqrt(d);
+    };
+}
+Shape unite(Shape a, Shape b) {
+    return [=](P p) { return std::min(a(p), b(p)); };
+}
+Shape cut(Shape a, Shape b) {
+    return [=](P p) { return std::max(a(p), -b(p)); };
+}
+Shape grow(Shape a, float by) {
+    return [=](P p) { return a(p) - by; };
+}
+
+class Painter {
+  public:
+    explicit Painter(int w, int h) : image(w, h) {}
+
+    // Paints `shape` over what is there, anti-aliased with 4 x 4 samples a pixel.
+    void fill(const Shape& shape, Rgba c) {
+        fill(shape, [c](P) { return c; });
+    }
+    void fill(const Shape& shape, const std::function<Rgba(P)>& colour) {
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                P centre{x + 0.5f, y + 0.5f};
+                if (shape(centre) > 2.0f) continue;  // well outside: no sample can land
+                int inside = 0;
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx)
+                        if (shape({x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4}) <= 0) ++inside;
+                if (inside) blend(x, y, colour(centre), inside / 16.0f);
+            }
+        }
+    }
+
+    host::Bitmap image;
+
+  private:
+    void blend(int x, int y, Rgba c, float coverage) {
+        std::uint8_t* px = image.pixel(x, y);
+        float sa = c.a * coverage, da = px[3] / 255.0f;
+        float oa = sa + da * (1 - sa);
+        auto mix = [&](float s, std::uint8_t d) {
+            return oa > 0 ? (s * sa + d / 255.0f * da * (1 - sa)) / oa : 0.0f;
+        };
+        float r = mix(c.r, px[0]), g = mix(c.g, px[1]), b = mix(c.b, px[2]);
+        auto byte = [](float v) {
+            return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+        };
+        px[0] = byte(r), px[1] = byte(g), px[2] = byte(b), px[3] = byte(oa);
+    }
+};
+
+const Rgba kOutline{0.08f, 0.08f, 0.1f, 1};
+const Rgba kWhite{1, 1, 1, 1};
+
+// A vertical blend from `top` to `bottom` over the height `h`.
+std::function<Rgba(P)> shade(Rgba top, Rgba bottom, float h) {
+    return [=](P p) {
+        float t = std::clamp(p.y / h, 0.0f, 1.0f);
+        return Rgba{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
+                    top.b + (bottom.b - top.b) * t, top.a + (bottom.a - top.a) * t};
+    };
+}
+
+host::Bitmap steering() {
+    Painter p(256, 256);
+    const P c{128, 128};
+    Shape spokes = unite(segment(c, {22, 150}, 11), segment(c, {234, 150}, 11));
+    spokes = unite(spokes, segment(c, {128, 236}, 11));
+    Shape wheel = unite(unite(ring(c, 108, 17), spokes), circle(c, 30));
+    p.fill(grow(wheel, 3), kOutline);
+    p.fill(wheel, shade({0.36f, 0.37f, 0.4f, 1}, {0.14f, 0.14f, 0.16f, 1}, 256));
+    p.fill(ring(c, 114, 3), {0.55f, 0.56f, 0.6f, 1});                   // rim highlight
+    p.fill(roundedBox({128, 20}, {9, 15}, 4), {0.9f, 0.15f, 0.1f, 1});  // top mark: shows the turn
+    p.fill(circle(c, 14), {0.75f, 0.75f, 0.78f, 1});
+    return p.image;
+}
+
+host::Bitmap pad(int w, int h, Rgba top, Rgba bottom) {
+    Painter p(w, h);
+    P half{w * 0.5f - 4, h * 0.5f - 4};
+    P c{w * 0.5f, h * 0.5f};
+    p.fill(roundedBox(c, half, 18), kOutline);
+    p.fill(roundedBox(c, {half.x - 5, half.y - 5}, 14), shade(top, bottom, static_cast<float>(h)));
+    // Treads across the pad.
+    for (float y = 24; y < h - 20; y += 20)
+        p.fill(roundedBox({c.x, y}, {half.x - 18, 3}, 3), {0, 0, 0, 0.35f});
+    return p.image;
+}
+
+// An arrow pointing right, turned by quarter turns (0 right, 1 down, 2 left, 3 up).
+host::Bitmap arrow(int quarterTurns, Rgba colour) {
+    Painter p(128, 128);
+    std::vector<P> right{{18, 48}, {66, 48}, {66, 22}, {112, 64}, {66, 106}, {66, 80}, {18, 80}};
+    std::vector<P> turned;
+    for (P v : right) {
+        P d = v - P{64, 64};
+        for (int i = 0; i < quarterTurns; ++i) d = {-d.y, d.x};
+        turned.push_back(d + P{64, 64});
+    }
+    Shape s = polygon(turned);
+    p.fill(grow(s, 5), kOutline);
+    p.fill(s, colour);
+    return p.image;
+}
+
+host::Bitmap lock() {
+    Painter p(128, 128);
+    Shape shackle = cut(ring({64, 52}, 28, 8), roundedBox({64, 84}, {60, 20}, 0));
+    shackle = unite(shackle, unite(segment({36, 52}, {36, 70}, 8), segment({92, 52}, {92, 70}, 8)));
+    Shape body = roundedBox({64, 88}, {42, 32}, 8);
+    p.fill(grow(unite(shackle, body), 4), kOutline);
+    p.fill(shackle, {0.72f, 0.74f, 0.78f, 1});
+    p.fill(body, shade({0.98f, 0.8f, 0.25f, 1}, {0.8f, 0.55f, 0.1f, 1}, 128));
+    p.fill(unite(circle({64, 82}, 8), segment({64, 84}, {64, 102}, 4)), kOutline);  // keyhole
+    return p.image;
+}
+
+host::Bitmap life() {
+    Painter p(64, 64);
+    Shape heart = unite(unite(circle({22, 24}, 14), circle({42, 24}, 14)),
+                        polygon({{9.5f, 31}, {54.5f, 31}, {32, 56}}));
+    p.fill(grow(heart, 3), kOutline);
+    p.fill(heart, shade({1, 0.35f, 0.35f, 1}, {0.7f, 0.05f, 0.08f, 1}, 64));
+    p.fill(circle({20, 21}, 4), {1, 1, 1, 0.6f});
+    return p.image;
+}
+
+host::Bitmap radarBackground() {
+    Painter p(256, 256);
+    const P c{128, 128};
+    p.fill(circle(c, 126), {0.02f, 0.18f, 0.08f, 0.85f});
+    for (float r : {40.0f, 80.0f, 120.0f}) p.fill(ring(c, r, 1.2f), {0.3f, 0.9f, 0.4f, 0.8f});
+    p.fill(segment({128, 6}, {128, 250}, 1), {0.3f, 0.9f, 0.4f, 0.6f});
+    p.fill(segment({6, 128}, {250, 128}, 1), {0.3f, 0.9f, 0.4f, 0.6f});
+    p.fill(ring(c, 125, 2), {0.5f, 1, 0.6f, 1});
+    return p.image;
+}
+
+host::Bitmap radarPlayer() {
+    Painter p(32, 32);
+    Shape s = polygon({{16, 3}, {28, 28}, {16, 22}, {4, 28}});
+    p.fill(grow(s, 1.5f), kOutline);
+    p.fill(s, {1, 0.9f, 0.2f, 1});
+    return p.image;
+}
+
+host::Bitmap radarMarker() {
+    Painter p(16, 16);
+    p.fill(circle({8, 8}, 7), kOutline);
+    p.fill(circle({8, 8}, 5.5f), {1, 0.2f, 0.15f, 1});
+    return p.image;
+}
+
+host::Bitmap whitePixel() {
+    host::Bitmap b(1, 1);
+    std::fill(b.rgba.begin(), b.rgba.end(), std::uint8_t{255});
+    return b;
+}
+
+const std::map<std::string, std::function<host::Bitmap()>>& recipes() {
+    static const std::map<std::string, std::function<host::Bitmap()>> r{
+        {"steering", steering},
+        {"gas_pad",
+         [] {
+             return pad(112, 176, {0.45f, 0.9f, 0.4f, 1}, {0.1f, 0.5f, 0.1f, 1});
+         }},
+        {"brake_pad",
+         [] {
+             return pad(144, 112, {0.95f, 0.4f, 0.35f, 1}, {0.6f, 0.08f, 0.05f, 1});
+         }},
+        {"gear_forward",
+         [] {
+             return arrow(3, {0.45f, 0.9f, 0.4f, 1});
+         }},
+        {"gear_reverse",
+         [] {
+             return arrow(1, {0.95f, 0.45f, 0.2f, 1});
+         }},
+        {"arrow_left", [] { return arrow(2, kWhite); }},
+        {"arrow_right", [] { return arrow(0, kWhite); }},
+        {"arrow_up", [] { return arrow(3, kWhite); }},
+        {"arrow_down", [] { return arrow(1, kWhite); }},
+        {"lock", lock},
+        {"life", life},
+        {"radar_bg", radarBackground},
+        {"radar_player", radarPlayer},
+        {"radar_marker", radarMarker},
+        {"white", whitePixel},
+    };
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--list") {
+        for (const auto& [name, draw] : recipes()) std::printf("%s\n", name.c_str());
+        return 0;
+    }
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: gen_images OUTPUT_DIR NAME... | --list\n");
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "gen_images: cannot create %s: %s\n", dir.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+    int status = 0;
+    for (int i = 2; i < argc; ++i) {
+        auto it = recipes().find(argv[i]);
+        if (it == recipes().end()) {
+            std::fprintf(stderr, "gen_images: no drawing for '%s' (see --list)\n", argv[i]);
+            status = 1;
+            continue;
+        }
+        std::string error;
+        if (!host::writeBmpFile((dir / (it->first + ".bmp")).string(), it->second(), error)) {
+            std::fprintf(stderr, "gen_images: %s\n", error.c_str());
+            status = 1;
+        }
+    }
+    return status;
+}

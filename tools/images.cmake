@@ -1,0 +1,21 @@
+# The images the game draws with (steering wheel, pads, arrows, icons, radar), made by
+# gen_images into ${PROJECT_BINARY_DIR}/assets/textures at build time.
+add_executable(gen_images ${CMAKE_CURRENT_LIST_DIR}/gen_images.cpp
+  ${PROJECT_SOURCE_DIR}/src/host/render/Bmp.cpp)
+target_include_directories(gen_images PRIVATE ${PROJECT_SOURCE_DIR}/src)
+haulage_warnings(gen_images)
+
+set(haulage_image_names steering gas_pad brake_pad gear_forward gear_reverse
+  arrow_left arrow_right arrow_up arrow_down lock life radar_bg radar_player radar_marker white)
+set(haulage_image_dir ${PROJECT_BINARY_DIR}/assets/textures)
+set(haulage_image_files)
+foreach(name ${haulage_image_names})
+  list(APPEND haulage_image_files ${haulage_image_dir}/${name}.bmp)
+endforeach()
+
+add_custom_command(OUTPUT ${haulage_image_files}
+  COMMAND gen_images ${haulage_image_dir} ${haulage_image_names}
+  DEPENDS gen_images
+  COMMENT "Drawing the game's images into ${haulage_image_dir}"
+  VERBATIM)
+add_custom_target(haulage_images ALL DEPENDS ${haulage_image_files})
