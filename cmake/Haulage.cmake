@@ -2,7 +2,8 @@
 
 # Warnings are errors for our code; third-party headers come in as system headers.
 function(haulage_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  # -Wrestrict: GCC 12 reports false positives inside the standard library at -O3.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-restrict)
 endfunction()
 
 # A layer of the game: every .cpp below DIR in one static library. Programs link the layers

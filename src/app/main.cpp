@@ -1,7 +1,28 @@
-// Entry point of the game binary.
+// Entry point of the game binary: parses the command line and runs the game.
 #include <cstdio>
+#include <string>
 
-int main() {
-    std::puts("haulage");
-    return 0;
+#include "app/HeadlessRunner.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+    app::Options options;
+    std::string error;
+    if (!app::parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "haulage: %s\n%s", error.c_str(), app::usageText());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(app::usageText(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("haulage %s\n", HAULAGE_VERSION);
+        return 0;
+    }
+    if (!options.headless) {
+        // The window front end is not part of this build yet: play headless instead.
+        std::fprintf(stderr, "haulage: no window in this build; running headless (--headless)\n");
+    }
+    return app::runHeadless(options);
 }

@@ -224,9 +224,12 @@ void Scene::present() {
     for (SceneSystem* s : systemPass_) s->present();
 }
 
-void Scene::onGui() {
-    for (Behaviour* b : liveBehaviours())
-        if (b->isActiveAndEnabled() && !b->object().destroyed_) b->OnGUI();
+void Scene::onGui(const std::function<void()>& beforeEach) {
+    for (Behaviour* b : liveBehaviours()) {
+        if (!b->isActiveAndEnabled() || b->object().destroyed_) continue;
+        if (beforeEach) beforeEach();
+        b->OnGUI();
+    }
 }
 
 void Scene::endFrame() {

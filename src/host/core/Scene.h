@@ -73,7 +73,8 @@ public:
     void stepRoutines();
     void lateUpdate();
     void present();
-    void onGui();
+    // `beforeEach` runs before every behaviour's OnGUI (the GUI state reset).
+    void onGui(const std::function<void()>& beforeEach = {});
     void endFrame();
 
     template <class S>

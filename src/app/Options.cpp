@@ -1,0 +1,106 @@
+// Command-line parsing.
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace app {
+
+const char* usageText() {
+    return "usage: haulage [--headless] [--ladder FILE] [--scene NAME|INDEX|PATH.json] [--index K]\n"
+           "               [--frames N] [--script FILE] [--prefs FILE]\n"
+           "               [--platform android|ios|editor|desktop] [--screen WxH] [--seed N]\n"
+           "               [--quiet] [--dump] [--help] [--version]\n"
+           "\n"
+           "  --headless   no window, no sound device, exactly 1/60 s per frame\n"
+           "  --ladder     scene ladder file (default: the game's scenes/ladder.json)\n"
+           "  --scene      start scene by name, index or scene file path (default: index 0)\n"
+           "  --index      scene index the start scene reports\n"
+           "  --frames     frames to run (default: to the script's last line, else 600)\n"
+           "  --script     script of input, pokes and checks (see README.md)\n"
+           "  --prefs      preferences file (headless default: in memory)\n"
+           "  --platform   platform the game believes it runs on (default: desktop)\n"
+           "  --screen     screen size in pixels (default: 1280x720)\n"
+           "  --seed       seed of the game's random numbers (default: 0)\n"
+           "  --quiet      do not print the developer log\n"
+           "  --dump       print the final scene state as JSON\n";
+}
+
+template <class T>
+static bool parseNumber(const char* s, T& out) {
+    const char* end = s + std::strlen(s);
+    auto r = std::from_chars(s, end, out);
+    return r.ec == std::errc() && r.ptr == end && end != s;
+}
+
+bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char*& v) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else if (a == "--dump") {
+            o.dump = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--ladder") {
+            if (!value(v)) return false;
+            o.ladder = v;
+        } else if (a == "--scene") {
+            if (!value(v)) return false;
+            o.scene = v;
+        } else if (a == "--script") {
+            if (!value(v)) return false;
+            o.script = v;
+        } else if (a == "--prefs") {
+            if (!value(v)) return false;
+            o.prefs = v;
+        } else if (a == "--index") {
+            int k;
+            if (!value(v)) return false;
+            if (!parseNumber(v, k) || k < 0) return error = "--index takes a scene index", false;
+            o.index = k;
+        } else if (a == "--frames") {
+            std::uint64_t n;
+            if (!value(v)) return false;
+            if (!parseNumber(v, n)) return error = "--frames takes a number of frames", false;
+            o.frames = n;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!parseNumber(v, o.seed)) return error = "--seed takes a whole number", false;
+        } else if (a == "--platform") {
+            if (!value(v)) return false;
+            if (!host::parsePlatform(v, o.platform))
+                return error = "--platform takes android, ios, editor or desktop", false;
+        } else if (a == "--screen") {
+            if (!value(v)) return false;
+            std::string s = v;
+            auto x = s.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !parseNumber(s.substr(0, x).c_str(), w) ||
+                !parseNumber(s.substr(x + 1).c_str(), h) || w <= 0 || h <= 0 || w > 16384 ||
+                h > 16384)
+                return error = "--screen takes WIDTHxHEIGHT, e.g. 1280x720", false;
+            o.screenWidth = w;
+            o.screenHeight = h;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace app

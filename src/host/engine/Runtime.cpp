@@ -1,0 +1,34 @@
+// Frame order: platform events, time, scene systems (physics steps and their events, UI
+// pointer input, audio), Update, routines, LateUpdate, drawing, GUI pass, end of frame
+// (destroys, scene loads, preference flush).
+#include "host/engine/Runtime.h"
+
+#include "host/core/Scene.h"
+#include "host/core/Time.h"
+#include "host/platform/Platform.h"
+#include "host/prefs/Prefs.h"
+#include "host/render/Gui.h"
+#include "host/scene/SceneManager.h"
+
+namespace host {
+
+Scene* Runtime::scene() const { return scenes().current(); }
+
+void Runtime::frame(float unscaledDelta) {
+    platform().pumpEvents();
+    time().advance(unscaledDelta);
+    if (Scene* s = scene()) {
+        s->simulate(time().deltaTime);
+        s->update();
+        s->stepRoutines();
+        s->lateUpdate();
+        s->present();
+        gui().beginPass();
+        s->onGui([] { gui().beginBehaviour(); });
+        s->endFrame();
+    }
+    scenes().applyPendingLoad();
+    prefs().flush();
+}
+
+}  // namespace host
