@@ -2,7 +2,7 @@
 #pragma once
 
 #include "host/core/Registry.h"
-#include "host/render/EnumCodec.h"
+#include "host/core/EnumCodec.h"
 #include "host/render/Renderer.h"
 #include "host/render/Texture.h"
 

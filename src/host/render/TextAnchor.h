@@ -2,7 +2,7 @@
 #pragma once
 
 #include "host/core/Math.h"
-#include "host/render/EnumCodec.h"
+#include "host/core/EnumCodec.h"
 
 namespace host {
 

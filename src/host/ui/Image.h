@@ -3,7 +3,7 @@
 #pragma once
 
 #include "host/core/Registry.h"
-#include "host/render/EnumCodec.h"
+#include "host/core/EnumCodec.h"
 #include "host/render/Sprite.h"
 #include "host/ui/Graphic.h"
 

@@ -7,7 +7,7 @@
 
 #include "host/core/Math.h"
 #include "host/core/Registry.h"
-#include "host/render/EnumCodec.h"
+#include "host/core/EnumCodec.h"
 #include "host/ui/Selectable.h"
 #include "host/ui/UiCall.h"
 

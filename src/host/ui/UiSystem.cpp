@@ -107,9 +107,9 @@ Button* UiSystem::buttonFor(const Graphic& g) {
 }
 
 bool UiSystem::isPressed(const Button& b) const {
-    if (!canBePressed(b)) return false;
+    // The pointers first: the renderer asks this of every button every frame.
     for (const auto& [id, p] : pointers_)
-        if (p.button.get() == &b) return true;
+        if (p.button.get() == &b) return canBePressed(b);
     return false;
 }
 

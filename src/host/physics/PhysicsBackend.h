@@ -1,0 +1,72 @@
+// The simulation underneath PhysicsWorld, behind host types only: it mirrors the scene's
+// colliders, bodies, wheels and characters into the physics library, steps it, and answers
+// queries. PhysicsWorld owns one per scene and handles timing and event delivery.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "host/physics/Physics.h"
+
+namespace host {
+
+class Scene;
+
+// A contact or overlap seen at the end of a step, between colliders a < b (by physics id).
+struct RawContact {
+    int a = 0, b = 0;
+    bool trigger = false;
+    Vector3 relativeVelocity;          // of a's body relative to b's, at the first point
+    std::vector<ContactPoint> points;  // normals point out of b towards a
+};
+
+struct SweepHit {
+    float distance = 0;
+    Vector3 point;
+    Vector3 normal;
+    int colliderId = 0;
+};
+
+class PhysicsBackend {
+  public:
+    explicit PhysicsBackend(Scene& scene);
+    ~PhysicsBackend();
+    PhysicsBackend(const PhysicsBackend&) = delete;
+    PhysicsBackend& operator=(const PhysicsBackend&) = delete;
+
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(Rigidbody& rb);
+    void removeBody(Rigidbody& rb);
+
+    // Brings the world up to date with the scene: structure, shapes, fields, moved objects.
+    // `forStep` also derives kinematic velocities from the moves (the step follows).
+    void sync(bool forStep);
+    // One fixed step: pending forces, vehicles, integration, then bodies written back.
+    void step(float dt);
+    void collectContacts(std::vector<RawContact>& out);
+    // Interpolated or extrapolated poses for bodies that ask for them, `alpha` of a step on.
+    void presentPoses(float alpha, float dt);
+
+    bool raycast(const Ray& ray, float maxDistance, QueryTriggers triggers, RaycastHit& hit,
+                 Collider* (*lookup)(void*, int), void* ctx);
+    bool sweepController(CharacterController& cc, Vector3 from, Vector3 to, SweepHit& hit);
+    // Where the capsule centred at `center` must go to overlap no solid collider.
+    Vector3 depenetrate(CharacterController& cc, Vector3 center);
+    void placeController(CharacterController& cc);
+
+    Vector3 velocity(const Rigidbody& rb) const;
+    void setVelocity(Rigidbody& rb, Vector3 v);
+    Vector3 angularVelocity(const Rigidbody& rb) const;
+    void setAngularVelocity(Rigidbody& rb, Vector3 w);
+    Vector3 worldCenterOfMass(const Rigidbody& rb) const;
+
+    Vector3 gravity() const;
+    void setGravity(Vector3 g);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace host

@@ -1,0 +1,169 @@
+// Fixed stepping of a scene's physics and delivery of the contact and overlap events that
+// began during the steps: once per pair, in a stable order, only while both sides live.
+#include "host/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/core/Behaviour.h"
+#include "host/physics/PhysicsBackend.h"
+
+namespace host {
+
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : scene_(scene), backend_(std::make_unique<PhysicsBackend>(scene)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::of(Scene& scene) {
+    if (auto* w = scene.system<PhysicsWorld>()) return *w;
+    return scene.addSystem(std::make_unique<PhysicsWorld>(scene));
+}
+
+PhysicsWorld* PhysicsWorld::find(const Scene& scene) {
+    return scene.system<PhysicsWorld>();
+}
+
+void PhysicsWorld::add(Collider& c) {
+    if (c.physicsId_ == 0) c.physicsId_ = nextId_++;
+    colliders_[c.physicsId_] = &c;
+    backend_->addCollider(c);
+}
+
+void PhysicsWorld::remove(Collider& c) {
+    if (!colliders_.erase(c.physicsId_)) return;
+    backend_->removeCollider(c);
+    // Its overlaps end without an event; coming back, it can enter again.
+    const int id = c.physicsId_;
+    for (auto it = touching_.begin(); it != touching_.end();) {
+        if (it->first == id || it->second == id)
+            it = touching_.erase(it);
+        else
+            ++it;
+    }
+}
+
+void PhysicsWorld::add(Rigidbody& rb) {
+    if (rb.physicsId_ == 0) rb.physicsId_ = nextId_++;
+    backend_->addBody(rb);
+}
+
+void PhysicsWorld::remove(Rigidbody& rb) {
+    backend_->removeBody(rb);
+}
+
+Collider* PhysicsWorld::collider(int id) const {
+    auto it = colliders_.find(id);
+    return it == colliders_.end() ? nullptr : it->second;
+}
+
+Vector3 PhysicsWorld::gravity() const {
+    return backend_->gravity();
+}
+void PhysicsWorld::setGravity(Vector3 g) {
+    backend_->setGravity(g);
+}
+
+bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, QueryTriggers triggers,
+                           RaycastHit& hit) {
+    auto lookup = [](void* self, int id) { return static_cast<PhysicsWorld*>(self)->collider(id); };
+    return backend_->raycast(ray, maxDistance, triggers, hit, lookup, this);
+}
+
+void PhysicsWorld::simulate(float scaledDelta) {
+    if (!(scaledDelta > 0)) return;  // time scale 0 (or a bad frame time): no steps
+    accumulator_ += scaledDelta;
+    // Frame times of exactly one step must not be lost to rounding.
+    const double step = fixedStep;
+    const double slack = step * 1e-4;
+    int taken = 0;
+    while (accumulator_ + slack >= step) {
+        if (taken == maxStepsPerFrame) {
+            accumulator_ = 0;
+            break;
+        }
+        backend_->sync(true);
+        backend_->step(fixedStep);
+        ++steps_;
+        ++taken;
+        accumulator_ -= step;
+        collect();
+    }
+    accumulator_ = std::max(accumulator_, 0.0);
+    backend_->presentPoses(static_cast<float>(accumulator_ / step), fixedStep);
+    deliver();
+}
+
+void PhysicsWorld::collect() {
+    scratch_.clear();
+    backend_->collectContacts(scratch_);
+    std::set<PairKey> now;
+    for (RawContact& c : scratch_) {
+        PairKey key{c.a, c.b};
+        now.insert(key);
+        if (touching_.count(key) || pendingKeys_.count(key)) continue;
+        pendingKeys_.insert(key);
+        pending_.push_back(std::move(c));
+    }
+    touching_ = std::move(now);
+}
+
+static void addRecipient(std::vector<Object*>& list, Object* o) {
+    if (o && std::find(list.begin(), list.end(), o) == list.end()) list.push_back(o);
+}
+
+// The collider's object, then the body's object when the collider sits under it.
+static std::vector<Object*> recipients(Collider& c) {
+    std::vector<Object*> out;
+    addRecipient(out, &c.object());
+    if (Rigidbody* rb = c.attachedRigidbody()) addRecipient(out, &rb->object());
+    return out;
+}
+
+static bool live(const Collider* c) {
+    return c && c->isActiveAndEnabled() && !c->object().destroyed() &&
+           c->object().activeInHierarchy();
+}
+
+static Collision collisionFor(Collider& other, const RawContact& c, bool flip) {
+    Collision col;
+    col.collider = &other;
+    col.object = &other.object();
+    col.rigidbody = other.attachedRigidbody();
+    col.tag = other.object().tag;
+    col.relativeVelocity = flip ? -c.relativeVelocity : c.relativeVelocity;
+    for (ContactPoint p : c.points) {
+        if (flip) p.normal = -p.normal;
+        col.contacts.push_back(p);
+    }
+    return col;
+}
+
+void PhysicsWorld::deliverOne(const RawContact& c) {
+    // A callback may switch either side off or destroy it: look both up again each time.
+    auto bothLive = [&] { return live(collider(c.a)) && live(collider(c.b)); };
+    for (int side = 0; side < 2; ++side) {
+        if (!bothLive()) return;
+        Collider& self = *collider(side == 0 ? c.a : c.b);
+        Collider& other = *collider(side == 0 ? c.b : c.a);
+        Collision col;
+        if (!c.trigger) col = collisionFor(other, c, side == 1);
+        for (Object* o : recipients(self)) {
+            if (!bothLive()) return;
+            if (c.trigger)
+                o->dispatchTriggerEnter(other);
+            else
+                o->dispatchCollisionEnter(col);
+        }
+    }
+}
+
+void PhysicsWorld::deliver() {
+    if (pending_.empty()) return;
+    std::vector<RawContact> batch;
+    batch.swap(pending_);
+    pendingKeys_.clear();
+    for (const RawContact& c : batch) deliverOne(c);
+}
+
+}  // namespace host

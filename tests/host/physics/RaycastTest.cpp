@@ -1,0 +1,134 @@
+// Ray casts: first collider along the ray within the length, triggers included by default.
+#include "PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+using RaycastTest = PhysicsFixture;
+
+// A 0.2 m box whose near face is `gap` away along a rotated probe's own axis.
+struct ReachCase {
+    const char* name;
+    Vector3 probeEuler;  // rotation of the probe object
+    Vector3 localAxis;   // which of its axes the ray follows
+    float gap;
+    bool hit;
+};
+
+class RayReachTest : public PhysicsFixture, public ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(RayReachTest, LengthTwoFindsWhatIsWithinTwo) {
+    const ReachCase& c = GetParam();
+    Object& probe = scene.createObject("probe");
+    probe.transform().setPosition({3, 4, 5});
+    probe.transform().setEulerAngles(c.probeEuler);
+    Vector3 dir = probe.transform().transformDirection(c.localAxis);
+    Object& target =
+        box("obstacle", probe.transform().position() + dir * (c.gap + 0.1f), {0.2f, 0.2f, 0.2f});
+    target.transform().setRotation(probe.transform().rotation());
+    RaycastHit hit;
+    bool found = Physics::raycast(scene, probe.transform().position(), dir, hit, 2);
+    EXPECT_EQ(found, c.hit);
+    if (found) {
+        EXPECT_EQ(hit.object(), &target);
+        EXPECT_NEAR(hit.distance, c.gap, 1e-3f);
+        EXPECT_NEAR(distance(hit.point, probe.transform().position() + dir * c.gap), 0, 1e-3f);
+        EXPECT_NEAR(dot(hit.normal, dir), -1, 1e-3f);
+    } else {
+        EXPECT_FALSE(hit.collider);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Probes, RayReachTest,
+    ::testing::Values(ReachCase{"forward_near", {0, 35, 0}, {0, 0, 1}, 1.9f, true},
+                      ReachCase{"forward_far", {0, 35, 0}, {0, 0, 1}, 2.1f, false},
+                      ReachCase{"up_near", {20, -60, 10}, {0, 1, 0}, 1.9f, true},
+                      ReachCase{"up_far", {20, -60, 10}, {0, 1, 0}, 2.1f, false},
+                      ReachCase{"down_near", {0, 0, 30}, {0, -1, 0}, 1.4f, true},
+                      ReachCase{"down_far", {0, 0, 30}, {0, -1, 0}, 2.5f, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RaycastTest, FirstColliderAlongTheRayTriggersIncluded) {
+    box("wall", {0, 0, 10}, {4, 4, 0.2f});
+    trigger("ring", {0, 0, 5}, {4, 4, 0.2f});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(scene, {0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.object()->name, "ring");
+    ASSERT_TRUE(
+        Physics::raycast(scene, {0, 0, 0}, {0, 0, 1}, hit, kInfinity, QueryTriggers::Ignore));
+    EXPECT_EQ(hit.object()->name, "wall");
+    EXPECT_NEAR(hit.distance, 9.9f, 1e-3f);
+}
+
+TEST_F(RaycastTest, TheColliderTheRayStartsInIsNotHit) {
+    Object& plane = box("plane", {0, 10, 0}, {2, 1, 4});
+    body(plane).isKinematic = true;
+    box("cloud", {0, 10, 6});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(scene, {0, 10, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.object()->name, "cloud");
+    EXPECT_FALSE(Physics::raycast(scene, {0, 10, 0}, {0, -1, 0}, hit, 5));
+}
+
+TEST_F(RaycastTest, SwitchedOffAndMovedCollidersAreSeenAtOnce) {
+    Object& pad = box("GasPad", {0, 0, 3});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(scene, {0, 0, 0}, {0, 0, 1}, hit));
+    pad.transform().setPosition({5, 0, 3});  // moved by game code this frame
+    EXPECT_FALSE(Physics::raycast(scene, {0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_TRUE(Physics::raycast(scene, {5, 0, 0}, {0, 0, 1}, hit));
+    pad.setActive(false);
+    EXPECT_FALSE(Physics::raycast(scene, {5, 0, 0}, {0, 0, 1}, hit));
+    pad.setActive(true);
+    EXPECT_TRUE(Physics::raycast(scene, {5, 0, 0}, {0, 0, 1}, hit));
+}
+
+TEST_F(RaycastTest, HitsTheRightChildOfABody) {
+    Object& truck = scene.createObject("truck");
+    body(truck).useGravity = false;
+    box("cab", {0, 0, 2}, {2, 2, 1}, &truck);
+    box("trailer", {0, 0, -2}, {2, 2, 3}, &truck);
+    truck.transform().setEulerAngles({0, 90, 0});  // cab now towards +x
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(scene, {10, 0, 0}, {-1, 0, 0}, hit));
+    EXPECT_EQ(hit.object()->name, "cab");
+    EXPECT_EQ(hit.rigidbody(), truck.getComponent<Rigidbody>());
+    ASSERT_TRUE(Physics::raycast(scene, {-10, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.object()->name, "trailer");
+}
+
+TEST_F(RaycastTest, OtherShapes) {
+    Object& ball = scene.createObject("ball");
+    ball.transform().setPosition({0, 0, 5});
+    ball.addComponent<SphereCollider>().radius = 1;
+    Object& post = scene.createObject("post");
+    post.transform().setPosition({10, 0, 5});
+    post.addComponent<CapsuleCollider>();  // radius 0.5, height 2 along y
+    Object& floor = scene.createObject("floor");
+    floor.transform().setPosition({15, -1, -5});
+    auto& t = floor.addComponent<TerrainCollider>();
+    t.size = {10, 2, 10};
+    t.resolution = 3;
+    t.heights = {0, 0, 0, 0, 1, 0, 0, 0, 0};  // a bump of 2 m in the middle
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(scene, {0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4, 1e-3f);
+    ASSERT_TRUE(Physics::raycast(scene, {10, 5, 5}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 1, 1e-3f);
+    ASSERT_TRUE(Physics::raycast(scene, {20, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.object(), &floor);
+    EXPECT_NEAR(hit.point.y, 1, 1e-3f);
+}
+
+TEST_F(RaycastTest, NoWorldOrBadRayHitsNothing) {
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::raycast(scene, {0, 0, 0}, {0, 0, 1}, hit));  // no physics at all
+    box("wall", {0, 0, 3});
+    EXPECT_FALSE(Physics::raycast(scene, {0, 0, 0}, {0, 0, 0}, hit));
+    EXPECT_FALSE(Physics::raycast(scene, {0, 0, 0}, {0, 0, 1}, hit, 0));
+    EXPECT_FALSE(Physics::raycast(scene, {0, 0, 0}, {0, 0, 1}, hit, -1));
+}
+
+}  // namespace
+}  // namespace physics_test
