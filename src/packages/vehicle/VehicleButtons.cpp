@@ -1,0 +1,99 @@
+// The driving buttons: shown by their image widget, held by a pointer or a key.
+#include "packages/vehicle/VehicleButtons.h"
+
+#include "host/core/Object.h"
+#include "host/input/Input.h"
+#include "host/ui/Image.h"
+#include "packages/FieldProblem.h"
+
+namespace vehicle {
+
+HOST_REGISTER_COMPONENT(VehicleButtons, "VehicleButtons");
+
+void VehicleButtons::bind(host::Binder<VehicleButtons>& b) {
+    b.field("race", &VehicleButtons::race)
+        .field("brake", &VehicleButtons::brake)
+        .field("handbrake", &VehicleButtons::handbrake)
+        .field("left", &VehicleButtons::left)
+        .field("right", &VehicleButtons::right);
+}
+
+const char* VehicleButtons::fieldName(Control c) {
+    switch (c) {
+        case Control::Race:
+            return "race";
+        case Control::Brake:
+            return "brake";
+        case Control::Handbrake:
+            return "handbrake";
+        case Control::Left:
+            return "left";
+        case Control::Right:
+            return "right";
+    }
+    return "";
+}
+
+const char* VehicleButtons::keyName(Control c) {
+    switch (c) {
+        case Control::Race:
+            return "up";
+        case Control::Brake:
+            return "down";
+        case Control::Handbrake:
+            return "space";
+        case Control::Left:
+            return "left";
+        case Control::Right:
+            return "right";
+    }
+    return "";
+}
+
+const host::Ref<host::Button>& VehicleButtons::button(Control c) const {
+    switch (c) {
+        case Control::Race:
+            return race;
+        case Control::Brake:
+            return brake;
+        case Control::Handbrake:
+            return handbrake;
+        case Control::Left:
+            return left;
+        case Control::Right:
+            return right;
+    }
+    return race;
+}
+
+void VehicleButtons::onAwake() {
+    // Without an image a button could never be shown; say so once, when the set wakes.
+    for (Control c : kControls) {
+        const host::Button* b = button(c).get();
+        if (b && !b->object().getComponent<host::Image>())
+            packages::reportField("vehicle", *this, fieldName(c),
+                                  "button '" + b->object().path() +
+                                      "' has no Image; it stays hidden and takes no input");
+    }
+}
+
+bool VehicleButtons::shown(Control c) const {
+    const host::Button* b = button(c).get();
+    if (!b || b->object().destroyed() || !b->object().activeInHierarchy()) return false;
+    const host::Image* image = b->object().getComponent<host::Image>();
+    return image && image->isActiveAndEnabled();
+}
+
+bool VehicleButtons::held(Control c) const {
+    if (!shown(c)) return false;
+    if (host::input().getKey(keyName(c))) return true;
+    return button(c)->isPressed();
+}
+
+bool VehicleButtons::anyShown() const {
+    for (Control c : kControls)
+        if (shown(c)) return true;
+    return false;
+}
+
+}  // namespace vehicle

@@ -1,0 +1,168 @@
+// The drivable vehicle: pedals and steering onto the wheel colliders, and the shared values.
+#include "packages/vehicle/VehicleDrive.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/core/Object.h"
+#include "host/core/Time.h"
+#include "packages/FieldProblem.h"
+
+namespace vehicle {
+
+float VehicleDrive::speedValue = 0;
+bool VehicleDrive::wheelsTurning = false;
+
+namespace {
+
+// The vehicle that last updated while its buttons were shown. Only it writes the shared
+// values, so a parked vehicle with hidden buttons cannot overwrite what the driven one set,
+// and the driven one keeps them current after its buttons are hidden (a level's end).
+std::uint64_t driverSerial = 0;
+std::uint64_t nextSerial = 1;
+
+constexpr float kMsToKmh = 3.6f;
+
+}  // namespace
+
+HOST_PROCESS_STATE(VehicleDrive::speedValue = 0; VehicleDrive::wheelsTurning = false;
+                   driverSerial = 0);
+
+HOST_REGISTER_COMPONENT(VehicleDrive, "VehicleDrive");
+
+void VehicleDrive::bind(host::Binder<VehicleDrive>& b) {
+    b.field("buttons", &VehicleDrive::buttons)
+        .field("frontWheels", &VehicleDrive::frontWheels)
+        .field("rearWheels", &VehicleDrive::rearWheels)
+        .field("drive", &VehicleDrive::drive)
+        .field("motorTorque", &VehicleDrive::motorTorque)
+        .field("reverseTorque", &VehicleDrive::reverseTorque)
+        .field("brakeTorque", &VehicleDrive::brakeTorque)
+        .field("handbrakeTorque", &VehicleDrive::handbrakeTorque)
+        .field("coastBrakeTorque", &VehicleDrive::coastBrakeTorque)
+        .field("maxSteerAngle", &VehicleDrive::maxSteerAngle)
+        .field("steerSpeed", &VehicleDrive::steerSpeed)
+        .field("topSpeed", &VehicleDrive::topSpeed)
+        .field("topReverseSpeed", &VehicleDrive::topReverseSpeed);
+}
+
+void VehicleDrive::Awake() {
+    serial_ = nextSerial++;
+    if (!object().getComponent<host::Rigidbody>())
+        packages::reportField("vehicle", *this, "",
+                              "needs a Rigidbody on its object; the vehicle will not drive");
+    if (!buttons)
+        packages::reportField("vehicle", *this, "buttons", "is empty; the vehicle takes no input");
+    if (frontWheels.empty() && rearWheels.empty())
+        packages::reportField("vehicle", *this, "frontWheels",
+                              "no wheels in frontWheels or rearWheels; the vehicle will not drive");
+    auto checkList = [this](const std::vector<host::Ref<host::WheelCollider>>& list,
+                            const char* field) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (!list[i])
+                packages::reportField("vehicle", *this,
+                                      std::string(field) + "/" + std::to_string(i), "is empty");
+    };
+    checkList(frontWheels, "frontWheels");
+    checkList(rearWheels, "rearWheels");
+}
+
+bool VehicleDrive::underControl() const {
+    const VehicleButtons* b = buttons.get();
+    return b && b->anyShown();
+}
+
+DriveInput VehicleDrive::readInput() const {
+    DriveInput in;
+    const VehicleButtons* b = buttons.get();
+    if (!b) return in;
+    in.race = b->held(Control::Race);
+    in.brake = b->held(Control::Brake);
+    in.handbrake = b->held(Control::Handbrake);
+    in.steer = (b->held(Control::Right) ? 1.0f : 0.0f) - (b->held(Control::Left) ? 1.0f : 0.0f);
+    return in;
+}
+
+float VehicleDrive::forwardSpeed() const {
+    const host::Rigidbody* body = object().getComponent<host::Rigidbody>();
+    return body ? host::dot(body->velocity(), transform().forward()) : 0.0f;
+}
+
+void VehicleDrive::Update() {
+    updateEngine(readInput(), host::time().deltaTime);
+}
+
+void VehicleDrive::updateEngine(const DriveInput& in, float dt) {
+    if (!object().getComponent<host::Rigidbody>()) return;
+    const float target = std::clamp(in.steer, -1.0f, 1.0f) * maxSteerAngle;
+    if (steerSpeed <= 0) {
+        steer_ = target;
+    } else {
+        const float step = steerSpeed * dt;
+        steer_ += std::clamp(target - steer_, -step, step);
+    }
+    applyWheels(in);
+    updateSharedValues(in, underControl());
+}
+
+void VehicleDrive::applyWheels(const DriveInput& in) {
+    const float v = forwardSpeed();
+    float motor = 0, brake = 0;
+    if (in.race && in.brake) {
+        brake = brakeTorque;
+    } else if (in.race) {
+        // Rolling backwards, race first stops the vehicle.
+        if (v < -kStandstill)
+            brake = brakeTorque;
+        else if (v * kMsToKmh < topSpeed)
+            motor = motorTorque;
+    } else if (in.brake) {
+        if (v > kStandstill)
+            brake = brakeTorque;
+        else if (-v * kMsToKmh < topReverseSpeed)
+            motor = -reverseTorque;
+    } else {
+        brake = coastBrakeTorque;
+    }
+
+    const bool frontDriven = drive != DriveWheels::Rear;
+    const bool rearDriven = drive != DriveWheels::Front;
+    for (const auto& w : frontWheels) {
+        if (!w) continue;
+        w->motorTorque = frontDriven ? motor : 0;
+        w->brakeTorque = brake;
+        w->steerAngle = steer_;
+    }
+    for (const auto& w : rearWheels) {
+        if (!w) continue;
+        // The handbrake locks the rear wheels, whatever the engine does.
+        w->motorTorque = rearDriven && !in.handbrake ? motor : 0;
+        w->brakeTorque = in.handbrake ? std::max(brake, handbrakeTorque) : brake;
+    }
+}
+
+void VehicleDrive::updateSharedValues(const DriveInput& in, bool controlled) {
+    if (!controlled && serial_ != driverSerial) return;
+    if (controlled) driverSerial = serial_;
+    const host::Rigidbody* body = object().getComponent<host::Rigidbody>();
+    speedValue = 3 * body->velocity().magnitude();
+    if (in.race || in.brake)
+        wheelsTurning = true;
+    else if (speedValue <= 5)
+        wheelsTurning = false;
+}
+
+void VehicleDrive::OnDisable() {
+    // Left alone, the wheels would keep the last torques: the vehicle coasts instead.
+    auto release = [this](const std::vector<host::Ref<host::WheelCollider>>& list) {
+        for (const auto& w : list) {
+            if (!w) continue;
+            w->motorTorque = 0;
+            w->brakeTorque = coastBrakeTorque;
+        }
+    };
+    release(frontWheels);
+    release(rearWheels);
+}
+
+}  // namespace vehicle
