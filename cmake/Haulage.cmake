@@ -2,8 +2,9 @@
 
 # Warnings are errors for our code; third-party headers come in as system headers.
 function(haulage_warnings target)
-  # -Wrestrict: GCC 12 reports false positives inside the standard library at -O3.
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-restrict)
+  # -Wrestrict, -Wstringop-overflow: GCC 12 reports false positives inside the standard
+  # library once optimising.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-restrict -Wno-stringop-overflow)
 endfunction()
 
 # A layer of the game: every .cpp below DIR in one static library. Programs link the layers
