@@ -1,0 +1,27 @@
+// The keys of every value the game keeps in the persistent preferences, all integers. Every
+// reader and writer uses these names so that they agree.
+#pragma once
+
+namespace PrefKeys {
+
+// Unlocked levels: level buttons 1 to LevelOpen are usable. Absent reads as 0.
+inline constexpr const char* LevelOpen = "LevelOpen";
+// The player's cash in whole units. Absent reads as 0.
+inline constexpr const char* myCash = "myCash";
+// Level bonus, set with the cash reset of the pizza shop; nothing reads it.
+inline constexpr const char* levelbonus = "levelbonus";
+// Expenses of the current pizza order; nothing reads it.
+inline constexpr const char* expns = "expns";
+// Index of the chosen vehicle in the excavator levels.
+inline constexpr const char* choice = "choice";
+// Steering divisor of the touch-pad car; read with the default steerDefault.
+inline constexpr const char* steer = "steer";
+inline constexpr int steerDefault = 15;
+// Front-wheel display mode: nonzero turns the wheel discs by the device tilt.
+inline constexpr const char* steering = "steering";
+// Drive mode: exactly 1 drives all four wheels.
+inline constexpr const char* fourwheeldrive = "fourwheeldrive";
+// Ads switch: 2 keeps the ad networks from reporting themselves initialised.
+inline constexpr const char* ad_flag = "ad_flag";
+
+}  // namespace PrefKeys
