@@ -48,5 +48,5 @@ class LevelSelection : public host::Behaviour {
     // Each level button's click must name a level of the ladder, at index level + 2.
     void checkLevelButtons();
 
-    flow_menu::FaultLog faults_;
+    host::FaultOnce faults_;
 };

@@ -19,7 +19,7 @@ class LoadingWidget : public host::Behaviour {
 
     host::Ref<host::RectTransform> rect_;
     host::Ref<host::Image> image_;
-    flow_menu::FaultLog faults_;
+    host::FaultOnce faults_;
 };
 
 // A widget that turns about its z axis by rotateSpeed degrees a second of game time, in the

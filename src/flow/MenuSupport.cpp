@@ -9,26 +9,7 @@
 
 namespace flow_menu {
 
-namespace {
-
-std::string key(const host::Component& who, std::string_view field, std::string_view message) {
-    return who.object().path() + '\n' + who.typeName() + '\n' + std::string(field) + '\n' +
-           std::string(message);
-}
-
-}  // namespace
-
-void FaultLog::report(const host::Component& who, std::string_view field,
-                      std::string_view message) {
-    if (!seen_.insert(key(who, field, message)).second) return;
-    const host::Scene& scene = who.scene();
-    std::string line = scene.sourceFile().empty() ? scene.name() : scene.sourceFile();
-    line += ": " + who.object().path() + ": " + who.typeName();
-    if (!field.empty()) line += "." + std::string(field);
-    host::hostLog("scene", line + " " + std::string(message));
-}
-
-bool pointerHit(const host::Component& who, FaultLog& faults, host::Ray& ray,
+bool pointerHit(const host::Component& who, host::FaultOnce& faults, host::Ray& ray,
                 host::RaycastHit& hit) {
     host::Camera* cam = host::Camera::main(who.scene());
     if (!cam) {

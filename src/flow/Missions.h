@@ -46,5 +46,5 @@ class Missions : public host::Behaviour {
     void playTypingSound();
     bool showTextObject();
 
-    flow_menu::FaultLog faults_;
+    host::FaultOnce faults_;
 };

@@ -26,5 +26,5 @@ class MultiResSceneItem : public host::Behaviour {
     // x × H0 / W0 × w / h, in that order.
     float aspectAdapted(float x, float w, float h) const;
 
-    flow_menu::FaultLog faults_;
+    host::FaultOnce faults_;
 };

@@ -52,5 +52,5 @@ class SliderMenu : public host::Behaviour {
     int count() const { return static_cast<int>(LevelThumbnails.size()); }
 
     bool ready_ = false;  // at least two thumbnails: the steps are defined
-    flow_menu::FaultLog faults_;
+    host::FaultOnce faults_;
 };

@@ -32,5 +32,5 @@ class mainmenu : public host::Behaviour {
     void onTap(host::Object& tapped);
     void setButtonColliders(bool enabled);
 
-    flow_menu::FaultLog faults_;
+    host::FaultOnce faults_;
 };

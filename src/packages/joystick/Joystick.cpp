@@ -6,7 +6,7 @@
 #include "host/core/Object.h"
 #include "host/core/Time.h"
 #include "host/input/Input.h"
-#include "packages/FieldProblem.h"
+#include "host/core/SceneFault.h"
 #include "packages/joystick/JoystickNotice.h"
 
 namespace joystick {
@@ -28,8 +28,7 @@ const std::string& Joystick::name() const {
 
 void Joystick::Awake() {
     if (!character)
-        packages::reportField("joystick", *this, "character",
-                              "is empty; the joystick reports but moves nobody");
+        host::reportSceneFault(*this, "character", "is empty; the joystick reports but moves nobody", "joystick");
 }
 
 host::Rect Joystick::screenArea() const {

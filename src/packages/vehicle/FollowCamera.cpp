@@ -6,7 +6,7 @@
 #include "host/core/Object.h"
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
-#include "packages/FieldProblem.h"
+#include "host/core/SceneFault.h"
 
 namespace vehicle {
 
@@ -34,7 +34,7 @@ void FollowCamera::follow(host::Object& object, host::Rigidbody* body) {
 void FollowCamera::followPath(std::string path) {
     host::Object* o = scene().find(path);
     if (!o) {
-        packages::reportField("vehicle", *this, "follow", "no object at path '" + path + "'");
+        host::reportSceneFault(*this, "follow", "no object at path '" + path + "'", "vehicle");
         return;
     }
     follow(*o);

@@ -4,7 +4,7 @@
 #include "host/core/Object.h"
 #include "host/input/Input.h"
 #include "host/ui/Image.h"
-#include "packages/FieldProblem.h"
+#include "host/core/SceneFault.h"
 
 namespace vehicle {
 
@@ -71,9 +71,8 @@ void VehicleButtons::onAwake() {
     for (Control c : kControls) {
         const host::Button* b = button(c).get();
         if (b && !b->object().getComponent<host::Image>())
-            packages::reportField("vehicle", *this, fieldName(c),
-                                  "button '" + b->object().path() +
-                                      "' has no Image; it stays hidden and takes no input");
+            host::reportSceneFault(*this, fieldName(c), "button '" + b->object().path() +
+                                      "' has no Image; it stays hidden and takes no input", "vehicle");
     }
 }
 

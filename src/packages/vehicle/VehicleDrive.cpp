@@ -6,7 +6,7 @@
 
 #include "host/core/Object.h"
 #include "host/core/Time.h"
-#include "packages/FieldProblem.h"
+#include "host/core/SceneFault.h"
 
 namespace vehicle {
 
@@ -49,19 +49,16 @@ void VehicleDrive::bind(host::Binder<VehicleDrive>& b) {
 void VehicleDrive::Awake() {
     serial_ = nextSerial++;
     if (!object().getComponent<host::Rigidbody>())
-        packages::reportField("vehicle", *this, "",
-                              "needs a Rigidbody on its object; the vehicle will not drive");
+        host::reportSceneFault(*this, "", "needs a Rigidbody on its object; the vehicle will not drive", "vehicle");
     if (!buttons)
-        packages::reportField("vehicle", *this, "buttons", "is empty; the vehicle takes no input");
+        host::reportSceneFault(*this, "buttons", "is empty; the vehicle takes no input", "vehicle");
     if (frontWheels.empty() && rearWheels.empty())
-        packages::reportField("vehicle", *this, "frontWheels",
-                              "no wheels in frontWheels or rearWheels; the vehicle will not drive");
+        host::reportSceneFault(*this, "frontWheels", "no wheels in frontWheels or rearWheels; the vehicle will not drive", "vehicle");
     auto checkList = [this](const std::vector<host::Ref<host::WheelCollider>>& list,
                             const char* field) {
         for (std::size_t i = 0; i < list.size(); ++i)
             if (!list[i])
-                packages::reportField("vehicle", *this,
-                                      std::string(field) + "/" + std::to_string(i), "is empty");
+                host::reportSceneFault(*this, std::string(field) + "/" + std::to_string(i), "is empty", "vehicle");
     };
     checkList(frontWheels, "frontWheels");
     checkList(rearWheels, "rearWheels");

@@ -171,17 +171,17 @@ TEST_F(VehicleButtonsTest, SceneDataProblemsNameTheObjectAndTheField) {
         return std::find(log.begin(), log.end(), line) != log.end();
     };
     EXPECT_TRUE(
-        has("vehicle: level4.json: Canvas/controls: VehicleButtons.race: button "
+        has("vehicle: level4.json: Canvas/controls: VehicleButtons.race button "
             "'Canvas/bare' has no Image; it stays hidden and takes no input"));
     EXPECT_TRUE(
-        has("vehicle: level4.json: car: VehicleDrive.buttons: is empty; the vehicle "
+        has("vehicle: level4.json: car: VehicleDrive.buttons is empty; the vehicle "
             "takes no input"));
-    EXPECT_TRUE(has("vehicle: level4.json: car: VehicleDrive.rearWheels/2: is empty"));
+    EXPECT_TRUE(has("vehicle: level4.json: car: VehicleDrive.rearWheels/2 is empty"));
     EXPECT_TRUE(
-        has("vehicle: level4.json: lonely: VehicleDrive: needs a Rigidbody on its "
+        has("vehicle: level4.json: lonely: VehicleDrive needs a Rigidbody on its "
             "object; the vehicle will not drive"));
     EXPECT_TRUE(
-        has("vehicle: level4.json: lonely: VehicleDrive.frontWheels: no wheels in "
+        has("vehicle: level4.json: lonely: VehicleDrive.frontWheels no wheels in "
             "frontWheels or rearWheels; the vehicle will not drive"));
     // None of it stops the frame loop.
     w.frame([](Input& in) { in.key("up", true); });

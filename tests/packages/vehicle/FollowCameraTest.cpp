@@ -114,7 +114,7 @@ TEST_F(FollowCameraTest, FollowByCallAndSwitchedOnLaterStartsInPlace) {
     ASSERT_TRUE(t->method("follow")->call(*s.cam, Json("carZ"), err)) << err;
     EXPECT_EQ(s.cam->target.get(), s.a.object);
     EXPECT_TRUE(Log::instance().contains(
-        "vehicle: carcamera: FollowCamera.follow: no object at path 'carZ'"));
+        "vehicle: scene: carcamera: FollowCamera.follow no object at path 'carZ'"));
 }
 
 TEST_F(FollowCameraTest, AGoneTargetLeavesTheCameraWhereItIs) {
