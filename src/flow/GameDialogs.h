@@ -2,7 +2,7 @@
 // buttons that leave or resume the level, the level unlock and the cash display.
 #pragma once
 
-#include "flow/FaultOnce.h"
+#include "host/core/SceneFault.h"
 #include "host/core/Behaviour.h"
 #include "host/core/Ref.h"
 #include "host/core/Registry.h"
@@ -47,5 +47,5 @@ class GameDialogs : public host::Behaviour {
     void setActive(host::Ref<host::Object>& target, const char* field, bool active);
     void unlockNextLevel();
 
-    FaultOnce faults_;
+    host::FaultOnce faults_;
 };

@@ -2,7 +2,7 @@
 // 0.1 s later the intro camera goes off, the vehicle controls appear and the countdown starts.
 #pragma once
 
-#include "flow/FaultOnce.h"
+#include "host/core/SceneFault.h"
 #include "host/core/Behaviour.h"
 #include "host/core/Ref.h"
 #include "host/core/Registry.h"
@@ -27,5 +27,5 @@ class LevelStart : public host::Behaviour {
     static void bind(host::Binder<LevelStart>& b);
 
   private:
-    FaultOnce faults_;
+    host::FaultOnce faults_;
 };

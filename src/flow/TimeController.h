@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "flow/FaultOnce.h"
+#include "host/core/SceneFault.h"
 #include "host/core/Behaviour.h"
 #include "host/core/Ref.h"
 #include "host/core/Registry.h"
@@ -53,7 +53,7 @@ class TimeController : public host::Behaviour {
     void timeUp();
     void display();
 
-    FaultOnce faults_;
+    host::FaultOnce faults_;
     bool countdownStarted_ = false;
     bool leftByBackKey_ = false;
 };
