@@ -8,6 +8,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev libsdl2-dev nlohmann-json3-dev
   libgl-dev libgles-dev
+  # Mesa's OpenGL (software on machines without a GPU) and EGL for the offscreen driver
+  libegl1 libegl-mesa0 libgl1-mesa-dri libglx-mesa0
   fonts-dejavu-core
 )
 

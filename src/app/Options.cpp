@@ -7,20 +7,27 @@
 namespace app {
 
 const char* usageText() {
-    return "usage: haulage [--headless] [--ladder FILE] [--scene NAME|INDEX|PATH.json] [--index K]\n"
-           "               [--frames N] [--script FILE] [--prefs FILE]\n"
+    return "usage: haulage [--headless] [--ladder FILE] [--scene NAME|INDEX|PATH.json]\n"
+           "               [--index K] [--frames N] [--script FILE] [--prefs FILE]\n"
+           "               [--screenshot FILE]\n"
            "               [--platform android|ios|editor|desktop] [--screen WxH] [--seed N]\n"
-           "               [--quiet] [--dump] [--help] [--version]\n"
+           "               [--no-vsync] [--quiet] [--dump] [--help] [--version]\n"
            "\n"
            "  --headless   no window, no sound device, exactly 1/60 s per frame\n"
            "  --ladder     scene ladder file (default: the game's scenes/ladder.json)\n"
            "  --scene      start scene by name, index or scene file path (default: index 0)\n"
            "  --index      scene index the start scene reports\n"
-           "  --frames     frames to run (default: to the script's last line, else 600)\n"
+           "  --frames     frames to run (default: to the script's last line, else 600\n"
+           "               headless, or until the window closes)\n"
            "  --script     script of input, pokes and checks (see README.md)\n"
-           "  --prefs      preferences file (headless default: in memory)\n"
-           "  --platform   platform the game believes it runs on (default: desktop)\n"
-           "  --screen     screen size in pixels (default: 1280x720)\n"
+           "  --prefs      preferences file (default: in memory headless, the user's data\n"
+           "               folder windowed)\n"
+           "  --screenshot windowed: save the last frame as a PNG (with --frames)\n"
+           "  --platform   platform the game believes it runs on (default: desktop headless,\n"
+           "               editor windowed)\n"
+           "  --screen     screen size in pixels (default: 1280x720; windowed: the first size\n"
+           "               of the window)\n"
+           "  --no-vsync   windowed: do not wait for the display between frames\n"
            "  --seed       seed of the game's random numbers (default: 0)\n"
            "  --quiet      do not print the developer log\n"
            "  --dump       print the final scene state as JSON\n";
@@ -51,6 +58,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.quiet = true;
         } else if (a == "--dump") {
             o.dump = true;
+        } else if (a == "--no-vsync") {
+            o.vsync = false;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -67,6 +76,9 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--prefs") {
             if (!value(v)) return false;
             o.prefs = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            o.screenshot = v;
         } else if (a == "--index") {
             int k;
             if (!value(v)) return false;
@@ -84,6 +96,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(v)) return false;
             if (!host::parsePlatform(v, o.platform))
                 return error = "--platform takes android, ios, editor or desktop", false;
+            o.platformGiven = true;
         } else if (a == "--screen") {
             if (!value(v)) return false;
             std::string s = v;
@@ -99,6 +112,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             error = "unknown option '" + a + "'";
             return false;
         }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error =
+            "--screenshot needs a window (no --headless; without a display set "
+            "SDL_VIDEODRIVER=offscreen)";
+        return false;
     }
     return true;
 }

@@ -11,13 +11,16 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    std::string ladder;            // empty: the game's own ladder
-    std::string scene;             // NAME, INDEX or PATH.json; empty: index 0
-    std::optional<int> index;      // the index the start scene reports
+    std::string ladder;        // empty: the game's own ladder
+    std::string scene;         // NAME, INDEX or PATH.json; empty: index 0
+    std::optional<int> index;  // the index the start scene reports
     std::optional<std::uint64_t> frames;
     std::string script;
-    std::string prefs;             // empty: in memory (headless) or the user's data folder
+    std::string prefs;  // empty: in memory (headless) or the user's data folder
     host::Platform platform = host::Platform::Desktop;
+    bool platformGiven = false;  // windowed runs default to the desktop editor
+    std::string screenshot;      // windowed: PNG of the last frame
+    bool vsync = true;
     int screenWidth = 1280, screenHeight = 720;
     std::uint64_t seed = 0;
     bool quiet = false;

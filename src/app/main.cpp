@@ -4,6 +4,7 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "app/WindowRunner.h"
 
 int main(int argc, char** argv) {
     app::Options options;
@@ -20,9 +21,5 @@ int main(int argc, char** argv) {
         std::printf("haulage %s\n", HAULAGE_VERSION);
         return 0;
     }
-    if (!options.headless) {
-        // The window front end is not part of this build yet: play headless instead.
-        std::fprintf(stderr, "haulage: no window in this build; running headless (--headless)\n");
-    }
-    return app::runHeadless(options);
+    return options.headless ? app::runHeadless(options) : app::runWindowed(options);
 }

@@ -1,0 +1,323 @@
+// Drawing cost of a level-sized scene offscreen at 1280 x 720: a town of ~340 primitive
+// meshes (some textured, wheels turning, a walking figure), sprites and 3D text, a HUD canvas
+// laid out for 800 x 480 and a GUI pass with a turning steering wheel. Reports frames per
+// second and how a frame splits between simulation (the game loop's phases) and drawing
+// (building the draw list, GL calls, and waiting for the GPU).
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/anim/Animation.h"
+#include "host/core/Behaviour.h"
+#include "host/core/Object.h"
+#include "host/core/Registry.h"
+#include "host/core/Scene.h"
+#include "host/core/Time.h"
+#include "host/input/Input.h"
+#include "host/physics/Physics.h"
+#include "host/render/Camera.h"
+#include "host/render/Gui.h"
+#include "host/render/MeshRenderer.h"
+#include "host/render/Png.h"
+#include "host/render/SpriteRenderer.h"
+#include "host/render/TextMesh.h"
+#include "host/render/Texture.h"
+#include "host/render/gl/GlRenderer.h"
+#include "host/ui/Button.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/Text.h"
+
+namespace {
+
+using namespace host;
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+// Turns its object a little every frame (wheels, signs).
+class Spin : public Behaviour {
+  public:
+    float degrees = 4;
+    void Update() override { transform().rotate({degrees, 0, 0}); }
+    static void bind(Binder<Spin>& b) { b.field("degrees", &Spin::degrees); }
+};
+HOST_REGISTER_COMPONENT(Spin, "BenchSpin");
+
+// The steering wheel, pedals and HUD icons of a driving level, drawn in OnGUI.
+class Dashboard : public Behaviour {
+  public:
+    TextureRef wheel, pad, icon;
+    float angle = 0;
+    void Update() override { angle = std::fmod(angle + 3, 360.0f); }
+    void OnGUI() override {
+        Gui& g = gui();
+        for (int i = 0; i < 10; ++i) g.drawTexture({20.0f + 50 * float(i), 20, 40, 40}, icon);
+        g.setColor({1, 1, 1, 0.8f});
+        g.drawTexture({1080, 520, 80, 160}, pad);
+        g.drawTexture({980, 560, 80, 120}, pad);
+        g.setDepth(-1);
+        g.rotateAroundPivot(angle, {160, 580});
+        g.drawTexture({60, 480, 200, 200}, wheel);
+    }
+};
+
+TextureRef pattern(const std::string& name, int n, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    Bitmap bmp(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            std::uint8_t* p = bmp.pixel(x, y);
+            const bool dark = ((x / 8) + (y / 8)) % 2;
+            p[0] = dark ? r / 2 : r, p[1] = dark ? g / 2 : g, p[2] = dark ? b / 2 : b, p[3] = 255;
+        }
+    return textures().add(name, bmp);
+}
+
+MeshRenderer& mesh(Scene& s, const std::string& name, PrimitiveShape shape, Vector3 at,
+                   Vector3 scale, Color c, Object* parent = nullptr) {
+    Object& o = s.createObject(name, parent);
+    o.transform().setLocalPosition(at);
+    o.transform().setLocalScale(scale);
+    auto& m = o.addComponent<MeshRenderer>();
+    m.shape = shape;
+    m.color = c;
+    return m;
+}
+
+Object& widget(Scene& s, const std::string& name, Object& parent, Vector2 anchor, Vector2 at,
+               Vector2 size) {
+    Object& o = s.createObject(name, &parent);
+    auto& r = o.addComponent<RectTransform>();
+    r.anchorMin = r.anchorMax = anchor;
+    r.anchoredPosition = at;
+    r.sizeDelta = size;
+    return o;
+}
+
+std::unique_ptr<Scene> level() {
+    auto s = std::make_unique<Scene>("render bench");
+    s->beginBuild();
+    const TextureRef brick = pattern("bench_brick", 64, 200, 120, 90);
+    const TextureRef road = pattern("bench_road", 128, 90, 90, 95);
+    const TextureRef white = pattern("bench_white", 8, 255, 255, 255);
+
+    Object& cam = s->createObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().setPosition({0, 18, -60});
+    cam.transform().setEulerAngles({18, 0, 0});
+    cam.addComponent<Camera>().farClipPlane = 600;
+
+    mesh(*s, "ground", PrimitiveShape::Plane, {0, 0, 0}, {60, 1, 60}, {1, 1, 1, 1}).texture = road;
+    for (int i = 0; i < 200; ++i) {
+        const float x = float(i % 20 - 10) * 22, z = float(i / 20) * 22;
+        const float h = 4 + float(i % 7) * 3;
+        auto& b = mesh(*s, "building " + std::to_string(i), PrimitiveShape::Cube, {x, h / 2, z},
+                       {10, h, 10}, {1, 1, 1, 1});
+        if (i % 2)
+            b.texture = brick;
+        else
+            b.color = {0.6f + float(i % 3) * 0.1f, 0.6f, 0.7f, 1};
+    }
+    for (int i = 0; i < 40; ++i) {
+        const float x = float(i % 10 - 5) * 22 + 11, z = float(i / 10) * 44 + 11;
+        mesh(*s, "trunk " + std::to_string(i), PrimitiveShape::Cylinder, {x, 1.5f, z},
+             {0.5f, 1.5f, 0.5f}, {0.45f, 0.3f, 0.2f, 1});
+        mesh(*s, "crown " + std::to_string(i), PrimitiveShape::Sphere, {x, 4, z}, {3, 3, 3},
+             {0.2f, 0.6f, 0.25f, 1});
+    }
+    for (int i = 0; i < 12; ++i) {
+        Object& car = s->createObject("car " + std::to_string(i));
+        car.transform().setPosition({float(i % 6 - 3) * 8, 0.8f, float(i / 6) * 11 - 20});
+        auto& body = car.addComponent<MeshRenderer>();
+        body.color = {0.9f, 0.2f + 0.05f * float(i), 0.1f, 1};
+        car.transform().setLocalScale({1.8f, 1, 4});
+        for (int w = 0; w < 4; ++w) {
+            auto& wheel = mesh(*s, "wheel " + std::to_string(w), PrimitiveShape::Cylinder,
+                               {w % 2 ? 0.55f : -0.55f, -0.4f, w < 2 ? 0.35f : -0.35f},
+                               {0.2f, 0.2f, 0.15f}, {0.1f, 0.1f, 0.1f, 1}, &car);
+            wheel.transform().setLocalEulerAngles({0, 0, 90});
+            wheel.object().addComponent<Spin>();
+        }
+    }
+    // A walker and a few crates on physics.
+    Object& walker = s->createObject("walker");
+    walker.transform().setPosition({4, 1, -30});
+    auto& anim = walker.addComponent<Animation>();
+    anim.clips = {{"walk", 1.0f, true, ""}};
+    anim.clip = "walk";
+    mesh(*s, "body", PrimitiveShape::Capsule, {0, 0, 0}, {0.6f, 0.5f, 0.6f}, {0.2f, 0.3f, 0.9f, 1},
+         &walker);
+    s->createObject("ramp").addComponent<BoxCollider>().size = {200, 1, 200};
+    s->find("ramp")->transform().setPosition({0, -0.5f, -30});
+    for (int i = 0; i < 8; ++i) {
+        auto& crate = mesh(*s, "crate " + std::to_string(i), PrimitiveShape::Cube,
+                           {float(i) * 1.5f - 6, 2 + float(i), -26}, {1, 1, 1}, {1, 1, 1, 1});
+        crate.texture = brick;
+        crate.object().addComponent<BoxCollider>();
+        crate.object().addComponent<Rigidbody>().mass = 10;
+    }
+    for (int i = 0; i < 20; ++i) {
+        Object& o = s->createObject("marker " + std::to_string(i));
+        o.transform().setPosition({float(i % 10 - 5) * 6, 3, float(i / 10) * 30 - 10});
+        o.addComponent<SpriteRenderer>().sprite = loadSprite("bench_white");
+        o.getComponent<SpriteRenderer>()->color = {1, 0.8f, 0, 0.8f};
+    }
+    for (int i = 0; i < 10; ++i) {
+        Object& o = s->createObject("sign " + std::to_string(i));
+        o.transform().setPosition({float(i - 5) * 10, 8, 5});
+        auto& t = o.addComponent<TextMesh>();
+        t.text = "Ring " + std::to_string(i + 1) + "\n250 m";
+        t.anchor = TextAnchor::MiddleCenter;
+        t.characterSize = 0.5f;
+        t.fontSize = 20;
+    }
+
+    // The HUD: countdown, cash, lives, pause, five vehicle buttons, a loading bar.
+    Object& canvasObject = s->createObject("hud");
+    auto& canvas = canvasObject.addComponent<Canvas>();
+    canvas.referenceResolution = {800, 480};
+    canvas.matchWidthOrHeight = 0.5f;
+    auto text = [&](const std::string& name, Vector2 anchor, Vector2 at, const std::string& v) {
+        Object& o = widget(*s, name, canvasObject, anchor, at, {200, 40});
+        auto& t = o.addComponent<Text>();
+        t.text = v;
+        t.fontSize = 26;
+        t.alignment = TextAnchor::MiddleCenter;
+    };
+    text("countdown", {0.5f, 1}, {0, -30}, "01:45");
+    text("cash", {1, 1}, {-110, -30}, "$ 12500");
+    for (int i = 0; i < 3; ++i)
+        widget(*s, "life " + std::to_string(i), canvasObject, {0, 1}, {30.0f + 36 * float(i), -30},
+               {30, 30})
+            .addComponent<Image>()
+            .sprite = loadSprite("bench_white");
+    Object& pause = widget(*s, "pause", canvasObject, {1, 1}, {-30, -80}, {44, 44});
+    pause.addComponent<Image>().color = {0.2f, 0.2f, 0.2f, 0.8f};
+    pause.addComponent<Button>();
+    for (int i = 0; i < 5; ++i) {
+        Object& b = widget(*s, "vehicle button " + std::to_string(i), canvasObject, {1, 0},
+                           {-60.0f - 70 * float(i), 50}, {60, 60});
+        b.addComponent<Image>().color = {1, 1, 1, 0.6f};
+        b.addComponent<Button>();
+        Object& label = widget(*s, "label", b, {0.5f, 0.5f}, {0, 0}, {60, 20});
+        label.addComponent<Text>().text = "B" + std::to_string(i);
+    }
+    Object& bar = widget(*s, "loading", canvasObject, {0.5f, 0}, {0, 20}, {300, 16});
+    auto& fill = bar.addComponent<Image>();
+    fill.type = ImageType::Filled;
+    fill.setFillAmount(0.6f);
+    fill.color = {0.2f, 0.8f, 0.3f, 1};
+
+    auto& dash = s->createObject("dashboard").addComponent<Dashboard>();
+    dash.wheel = pattern("bench_wheel", 128, 220, 220, 220);
+    dash.pad = white;
+    dash.icon = brick;
+    s->finishBuild();
+    return s;
+}
+
+// A hidden window with a GL 3.3 core context (the offscreen driver without a display).
+struct Context {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    std::string error;
+    Context() {
+        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = SDL_GetError();
+            return;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        window = SDL_CreateWindow("render bench", 0, 0, kWidth, kHeight,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window) gl = SDL_GL_CreateContext(window);
+        if (!gl) error = SDL_GetError();
+    }
+    ~Context() {
+        if (gl) SDL_GL_DeleteContext(gl);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+// The frame loop's phases on one scene, as Runtime::frame runs them.
+void simulate(Scene& s) {
+    input().beginFrame();
+    time().advance(1.0f / 60);
+    s.simulate(time().deltaTime);
+    s.update();
+    s.stepRoutines();
+    s.lateUpdate();
+    s.present();
+    gui().beginPass();
+    s.onGui([] { gui().beginBehaviour(); });
+    s.endFrame();
+}
+
+void BM_RenderLevelFrame(benchmark::State& state) {
+    resetProcessState();
+    input().setScreenSize(kWidth, kHeight);
+    Context context;
+    if (!context.gl) {
+        state.SkipWithError(("no OpenGL context: " + context.error).c_str());
+        return;
+    }
+    GlRenderer renderer;
+    std::string error;
+    if (!renderer.init(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::unique_ptr<Scene> scene = level();
+    for (int i = 0; i < 5; ++i) {  // textures up, buffers grown
+        simulate(*scene);
+        renderer.drawFrame(scene.get(), kWidth, kHeight);
+    }
+    renderer.finish();
+    using Clock = std::chrono::steady_clock;
+    double sim = 0, build = 0, gl = 0, total = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        simulate(*scene);
+        const auto t1 = Clock::now();
+        renderer.drawFrame(scene.get(), kWidth, kHeight);
+        renderer.finish();
+        const auto t2 = Clock::now();
+        sim += std::chrono::duration<double>(t1 - t0).count();
+        const double draw = std::chrono::duration<double>(t2 - t1).count();
+        build += renderer.lastBuildSeconds();
+        gl += draw - renderer.lastBuildSeconds();
+        total += std::chrono::duration<double>(t2 - t0).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["fps"] = n / total;
+    state.counters["sim_ms"] = 1000 * sim / n;
+    state.counters["build_ms"] = 1000 * build / n;
+    state.counters["gl_ms"] = 1000 * gl / n;
+    int meshes = 0;
+    for (const Component* c : scene->componentsInOrder())
+        meshes += dynamic_cast<const MeshRenderer*>(c) != nullptr;
+    state.counters["meshes"] = meshes;
+    state.SetLabel("1280x720, simulation / draw-list build / GL and GPU");
+    // HAULAGE_BENCH_PNG=file saves the last frame, to see what was timed.
+    if (const char* path = std::getenv("HAULAGE_BENCH_PNG")) {
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        if (!renderer.readPixels(rgba, w, h) || !writePng(path, rgba.data(), w, h, error))
+            state.SkipWithError(("screenshot: " + error).c_str());
+    }
+}
+BENCHMARK(BM_RenderLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

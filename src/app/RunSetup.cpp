@@ -1,0 +1,131 @@
+// Start-up and close of a run, shared by the headless and the windowed front ends.
+#include "app/RunSetup.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "host/core/Log.h"
+#include "host/core/Random.h"
+#include "host/prefs/Prefs.h"
+#include "host/scene/SceneDump.h"
+#include "host/scene/SceneManager.h"
+
+namespace app {
+
+namespace {
+
+std::string defaultLadder() {
+    return std::string(HAULAGE_SOURCE_DIR) + "/scenes/ladder.json";
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool isIndex(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos && s.size() < 10;
+}
+
+int printProblems(const std::vector<host::SceneProblem>& problems) {
+    for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.text().c_str());
+    return 2;
+}
+
+// Loads the start scene at once; returns an exit status, or -1 when it loaded.
+int openStartScene(const Options& o) {
+    auto& scenes = host::scenes();
+    std::filesystem::path file;
+    int index = o.index.value_or(-1);
+    if (endsWith(o.scene, ".json")) {
+        file = o.scene;
+    } else {
+        int ladderIndex = o.scene.empty()    ? 0
+                          : isIndex(o.scene) ? std::stoi(o.scene)
+                                             : scenes.ladder().indexOf(o.scene);
+        const host::LadderEntry* entry = scenes.ladder().at(ladderIndex);
+        if (!entry) {
+            std::fprintf(stderr, "haulage: the ladder has no scene '%s'\n",
+                         o.scene.empty() ? "0" : o.scene.c_str());
+            return 2;
+        }
+        file = entry->file;
+        if (!o.index) index = ladderIndex;
+    }
+    host::SceneLoadResult r = scenes.openFile(file, index);
+    if (!r.loaded) {
+        if (r.problems.empty())
+            std::fprintf(stderr, "haulage: cannot load scene file %s\n", file.string().c_str());
+        return printProblems(r.problems);
+    }
+    return -1;
+}
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+}  // namespace
+
+int ScriptPlayer::load(const std::string& path) {
+    if (path.empty()) return -1;
+    std::string name = std::filesystem::path(path).filename().string();
+    actions_ = ScriptActions(name);
+    std::string text;
+    if (!readFile(path, text)) {
+        std::fprintf(stderr, "haulage: cannot read script %s\n", path.c_str());
+        return 2;
+    }
+    script_ = parseScript(text, name);
+    if (!script_.errors.empty()) {
+        for (const auto& e : script_.errors) std::fprintf(stderr, "%s\n", e.c_str());
+        return 2;
+    }
+    return -1;
+}
+
+void ScriptPlayer::frame(std::uint64_t frame) {
+    actions_.beginFrame(frame);
+    while (next_ < script_.lines.size() && script_.lines[next_].frame <= frame)
+        actions_.apply(script_.lines[next_++]);
+}
+
+void ScriptPlayer::reportUnplayed() const {
+    if (next_ < script_.lines.size())
+        std::fprintf(stderr, "haulage: the run ended before %zu script line(s), from line %d on\n",
+                     script_.lines.size() - next_, script_.lines[next_].lineNumber);
+}
+
+void printLog(const Options& o) {
+    if (o.quiet) return;
+    host::Log::instance().setSink([](std::uint64_t frame, const std::string& line) {
+        std::printf("[frame %llu] %s\n", static_cast<unsigned long long>(frame), line.c_str());
+    });
+}
+
+int openGame(const Options& o) {
+    host::random().seed(o.seed);
+    auto& scenes = host::scenes();
+    if (auto problems = scenes.loadLadder(o.ladder.empty() ? defaultLadder() : o.ladder);
+        !problems.empty())
+        return printProblems(problems);
+    return openStartScene(o);
+}
+
+int finishRun(const Options& o, const ScriptPlayer& script) {
+    script.reportUnplayed();
+    auto& scenes = host::scenes();
+    if (o.dump && scenes.current())
+        std::printf("%s\n", host::dumpScene(*scenes.current()).dump(2).c_str());
+    host::prefs().flush();
+    std::fflush(stdout);
+    return script.failures() > 0 ? 1 : 0;
+}
+
+}  // namespace app

@@ -1,0 +1,257 @@
+// The windowed frame loop: SDL events into the input snapshot, the game frame, sound, drawing,
+// screenshots; the pause when the window goes to the background; a clean close.
+#include "app/WindowRunner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "app/RunSetup.h"
+#include "app/Window.h"
+#include "app/WindowFocus.h"
+#include "app/WindowInput.h"
+#include "host/audio/SdlMixer.h"
+#include "host/core/Log.h"
+#include "host/engine/Runtime.h"
+#include "host/input/Input.h"
+#include "host/platform/DesktopPlatform.h"
+#include "host/prefs/Prefs.h"
+#include "host/render/Png.h"
+#include "host/render/gl/GlRenderer.h"
+#include "host/scene/SceneManager.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kFixedStep = 1.0f / 60.0f;
+// A longer frame (a stall, a drag of the window) counts as this much game time.
+constexpr float kMaxFrameTime = 0.1f;
+// Without vsync an interactive window still waits for this between frames.
+constexpr double kMinFrameSeconds = 1.0 / 120.0;
+
+bool isPhone(host::Platform p) {
+    return p == host::Platform::Android || p == host::Platform::IPhone;
+}
+
+bool savePng(host::GlRenderer& renderer, const std::string& path, std::string& error) {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!renderer.readPixels(rgba, w, h)) {
+        error = "cannot read the window's pixels";
+        return false;
+    }
+    return host::writePng(path, rgba.data(), w, h, error);
+}
+
+std::string screenshotName(std::uint64_t frame) {
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    return std::string("haulage-") + stamp + "-" + std::to_string(frame) + ".png";
+}
+
+class WindowLoop {
+  public:
+    WindowLoop(const Options& o, Window& window, host::GlRenderer& renderer)
+        : o_(o), window_(window), renderer_(renderer), input_(host::input()) {}
+
+    // Returns -1 when the game is running, else the exit status.
+    int start();
+    // Runs frames until the window closes, the game quits or --frames is reached; returns the
+    // exit status.
+    int run();
+
+  private:
+    bool pollEvents();  // false: the player closed the window
+    void refreshSizes();
+    float frameTime();
+    int present();
+
+    const Options& o_;
+    Window& window_;
+    host::GlRenderer& renderer_;
+    WindowInput input_;
+    host::SdlMixer audio_;
+    ScriptPlayer script_;
+    host::Runtime runtime_;
+    std::uint64_t frame_ = 0;
+    std::uint64_t lastFrame_ = 0;  // 0: until closed
+    bool fixedStep_ = false;
+    BackgroundWatch background_;
+    bool pauseNow_ = false;
+    bool screenshotNow_ = false;
+    std::uint64_t lastTick_ = 0;
+};
+
+int WindowLoop::start() {
+    printLog(o_);
+    host::setPlatformServices(std::make_unique<host::DesktopPlatform>());
+    const host::Platform platform = o_.platformGiven ? o_.platform : host::Platform::Editor;
+    host::input().setPlatform(platform);
+    input_.setTouchMode(platform != host::Platform::Editor);
+    input_.setKeyboardAxis(!isPhone(platform));
+    refreshSizes();
+
+    std::string prefsFile = o_.prefs.empty() ? host::Prefs::defaultPath() : o_.prefs;
+    if (prefsFile.empty())
+        host::hostLog("prefs", "no data folder (HOME unset): progress is kept in memory");
+    host::prefs().useFile(prefsFile);
+
+    audio_.open();
+    if (int status = script_.load(o_.script); status >= 0) return status;
+    if (int status = openGame(o_); status >= 0) return status;
+
+    // A script's frame numbers and a screenshot's frame mean the same game time as headless.
+    fixedStep_ = !o_.script.empty() || !o_.screenshot.empty();
+    if (o_.frames)
+        lastFrame_ = std::max<std::uint64_t>(1, *o_.frames);
+    else if (!script_.empty())
+        lastFrame_ = std::max<std::uint64_t>(1, script_.lastFrame());
+    else if (!o_.screenshot.empty())
+        lastFrame_ = 600;
+    lastTick_ = SDL_GetPerformanceCounter();
+    return -1;
+}
+
+void WindowLoop::refreshSizes() {
+    int pw = 0, ph = 0;
+    window_.drawableSize(pw, ph);
+    input_.setSizes(window_.width(), window_.height(), pw, ph);
+    host::input().setScreenSize(std::max(1, pw), std::max(1, ph));
+}
+
+bool WindowLoop::pollEvents() {
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        if (background_.wentToBackground(e)) {
+            pauseNow_ = true;
+            input_.releaseAll();
+        }
+        switch (e.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSizes();
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) window_.toggleFullscreen();
+                if (!e.key.repeat && e.key.keysym.sym == SDLK_F12) screenshotNow_ = true;
+                input_.handle(e);
+                break;
+            default:
+                input_.handle(e);
+                break;
+        }
+    }
+    return open;
+}
+
+float WindowLoop::frameTime() {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    double seconds =
+        static_cast<double>(now - lastTick_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    if (!fixedStep_ && !window_.vsync() && o_.vsync && seconds < kMinFrameSeconds) {
+        SDL_Delay(static_cast<std::uint32_t>((kMinFrameSeconds - seconds) * 1000.0));
+        return frameTime();
+    }
+    lastTick_ = now;
+    if (fixedStep_) return kFixedStep;
+    return static_cast<float>(std::min<double>(seconds, kMaxFrameTime));
+}
+
+// Draws the frame, saves what was asked for, shows it. Returns -1, or the exit status when a
+// screenshot could not be saved.
+int WindowLoop::present() {
+    int w = 0, h = 0;
+    window_.drawableSize(w, h);
+    renderer_.drawFrame(runtime_.scene(), w, h);
+    std::string error;
+    if (screenshotNow_) {
+        screenshotNow_ = false;
+        const std::string name = screenshotName(frame_);
+        if (savePng(renderer_, name, error))
+            host::hostLog("window", "screenshot saved to " + name);
+        else
+            host::hostLog("window", "screenshot failed: " + error);
+    }
+    if (!o_.screenshot.empty() && frame_ == lastFrame_) {
+        if (!savePng(renderer_, o_.screenshot, error)) {
+            std::fprintf(stderr, "haulage: cannot save the screenshot %s: %s\n",
+                         o_.screenshot.c_str(), error.c_str());
+            return 2;
+        }
+        host::hostLog("window", "screenshot saved to " + o_.screenshot);
+    }
+    window_.swap();
+    return -1;
+}
+
+int WindowLoop::run() {
+    while (lastFrame_ == 0 || frame_ < lastFrame_) {
+        ++frame_;
+        host::input().beginFrame();
+        input_.beginFrame();
+        if (!pollEvents()) break;
+        const float dt = frameTime();
+        input_.endEvents(dt);
+        if (pauseNow_) {
+            pauseNow_ = false;
+            if (host::Scene* s = runtime_.scene()) sendApplicationPause(*s);
+        }
+        script_.frame(frame_);
+        runtime_.frame(dt);
+        audio_.submit(host::audio());
+        if (int status = present(); status >= 0) return status;
+        std::fflush(stdout);
+        if (host::scenes().quitRequested() || host::platform().quitRequested()) break;
+        if (window_.minimized()) SDL_Delay(10);
+    }
+    if (!o_.screenshot.empty() && frame_ < lastFrame_) {
+        std::fprintf(
+            stderr, "haulage: the run ended at frame %llu, before the screenshot at frame %llu\n",
+            static_cast<unsigned long long>(frame_), static_cast<unsigned long long>(lastFrame_));
+        finishRun(o_, script_);
+        return 2;
+    }
+    return finishRun(o_, script_);
+}
+
+}  // namespace
+
+int runWindowed(const Options& o) {
+    std::string error;
+    if (startVideo(error) == VideoStart::NoDisplay) {
+        std::fprintf(stderr,
+                     "haulage: no display to open a window on (%s); run with --headless, or set "
+                     "SDL_VIDEODRIVER=offscreen to draw without a display\n",
+                     error.c_str());
+        return 2;
+    }
+    int status = 2;
+    {
+        Window window;
+        if (!window.open("Haulage", o.screenWidth, o.screenHeight, o.vsync, error)) {
+            std::fprintf(stderr, "haulage: %s\n", error.c_str());
+        } else {
+            host::GlRenderer renderer;
+            if (!renderer.init(error)) {
+                std::fprintf(stderr, "haulage: cannot start drawing: %s\n", error.c_str());
+            } else {
+                WindowLoop loop(o, window, renderer);
+                status = loop.start();
+                if (status < 0) status = loop.run();
+            }
+        }
+    }
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,52 @@
+// The OpenGL renderer of the window front end: draws a scene's cameras, meshes, sprites, 3D
+// text, UI canvases, the frame's GUI pass and test ads, and reads the last frame back for
+// screenshots. Needs an OpenGL 3.3 core or OpenGL ES 3.0 context current on the calling
+// thread; game code never sees GL through this header.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace host {
+
+class Scene;
+
+namespace gl {
+class FrameBuilder;
+struct DrawList;
+}  // namespace gl
+
+class GlRenderer {
+  public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Loads the GL functions and makes shaders, meshes and the font texture. False with a
+    // message when the context cannot run them.
+    bool init(std::string& error);
+    // Draws one frame into a `width` x `height` target and shows it on the current window's
+    // framebuffer. `scene` may be null (only the GUI pass and ads are drawn).
+    void drawFrame(const Scene* scene, int width, int height);
+    // The last frame drawn, RGBA, top row first, alpha 255; false before any frame.
+    bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+    // What the last frame was built from, for tests and the benchmark.
+    const gl::DrawList& lastDrawList() const;
+    const gl::FrameBuilder& frameBuilder() const;
+    // Seconds the last frame spent building its draw list and issuing GL calls.
+    double lastBuildSeconds() const { return buildSeconds_; }
+    double lastSubmitSeconds() const { return submitSeconds_; }
+    // Waits until the GPU has finished the frames issued so far (benchmarks time with it).
+    void finish();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    double buildSeconds_ = 0, submitSeconds_ = 0;
+};
+
+}  // namespace host

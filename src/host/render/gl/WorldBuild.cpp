@@ -1,0 +1,167 @@
+// The world part of the frame: cameras with their viewports, primitive meshes, sprites and 3D
+// text, read from the scene's live components.
+#include <algorithm>
+
+#include "host/anim/Animation.h"
+#include "host/core/Object.h"
+#include "host/core/Scene.h"
+#include "host/render/Camera.h"
+#include "host/render/MeshRenderer.h"
+#include "host/render/SpriteRenderer.h"
+#include "host/render/TextMesh.h"
+#include "host/render/font/Font.h"
+#include "host/render/gl/FrameBuilder.h"
+
+namespace host::gl {
+
+namespace {
+
+bool live(const Component& c) {
+    return c.isActiveAndEnabled() && !c.object().destroyed();
+}
+
+}  // namespace
+
+Mat4 FrameBuilder::drawMatrix(const Object& object) {
+    const Transform& t = object.transform();
+    Vector3 position = t.localPosition();
+    Quaternion rotation = t.localRotation();
+    for (const auto& c : object.components()) {
+        const auto* anim = dynamic_cast<const Animation*>(c.get());
+        if (!anim || !anim->isActiveAndEnabled()) continue;
+        const Pose pose = anim->pose();
+        position += pose.offset;
+        rotation = rotation * Quaternion::euler(pose.euler);
+        break;
+    }
+    const Mat4 local = fromTrs(position, rotation, t.localScale());
+    if (const Transform* parent = t.parent()) return multiply(drawMatrix(parent->object()), local);
+    return local;
+}
+
+void FrameBuilder::buildWorld(const Scene& scene, DrawList& out) {
+    cameras_.clear();
+    meshes_.clear();
+    sprites_.clear();
+    texts_.clear();
+    std::uint32_t index = 0;
+    for (const Component* c : scene.componentsInOrder()) {
+        ++index;
+        if (!live(*c)) continue;
+        if (const auto* cam = dynamic_cast<const Camera*>(c))
+            cameras_.push_back(cam);
+        else if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c))
+            meshes_.push_back(mesh);
+        else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(c))
+            sprites_.emplace_back(sprite, index);
+        else if (const auto* text = dynamic_cast<const TextMesh*>(c))
+            texts_.push_back(text);
+    }
+    addCameras(out);
+    if (out.cameras.empty()) return;
+    addMeshes(out);
+    BatchWriter w(out.worldVertices, out.worldBatches);
+    addSprites(w);
+    addTextMeshes(w);
+}
+
+void FrameBuilder::addCameras(DrawList& out) {
+    // By depth, ties in attach order (an insertion sort: few cameras, and no allocation).
+    for (std::size_t i = 1; i < cameras_.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j)
+            std::swap(cameras_[j - 1], cameras_[j]);
+    const float tw = float(targetWidth_), th = float(targetHeight_);
+    for (const Camera* cam : cameras_) {
+        const ViewportRect& r = cam->rect;
+        const float x0 = std::clamp(r.x, 0.0f, 1.0f), y0 = std::clamp(r.y, 0.0f, 1.0f);
+        const float x1 = std::clamp(r.x + r.width, 0.0f, 1.0f);
+        const float y1 = std::clamp(r.y + r.height, 0.0f, 1.0f);
+        CameraView v;
+        v.x = int(std::lround(x0 * tw)), v.y = int(std::lround(y0 * th));
+        v.width = int(std::lround(x1 * tw)) - v.x, v.height = int(std::lround(y1 * th)) - v.y;
+        if (v.width <= 0 || v.height <= 0) continue;
+        Mat4 projection = cam->projectionMatrix();
+        // The camera's aspect comes from the screen size behaviours read; draw with the
+        // viewport's own so that nothing stretches if the two differ.
+        projection[0] = projection[5] * float(v.height) / float(v.width);
+        v.viewProjection = multiply(projection, cam->viewMatrix());
+        v.eye = cam->transform().position();
+        v.forward = cam->transform().forward();
+        v.orthographic = cam->orthographic;
+        v.background = cam->backgroundColor;
+        // The first camera clears the screen; later full-screen ones draw over it (as a
+        // controls camera over the driving view), later inset ones (a mirror) clear their box.
+        const bool fullScreen =
+            v.x == 0 && v.y == 0 && v.width == targetWidth_ && v.height == targetHeight_;
+        v.clearColor = out.cameras.empty() || !fullScreen;
+        out.cameras.push_back(v);
+    }
+}
+
+void FrameBuilder::addMeshes(DrawList& out) {
+    for (const MeshRenderer* m : meshes_) {
+        MeshDraw d;
+        d.shape = m->shape;
+        d.model = drawMatrix(m->object());
+        d.normal = normalMatrix(d.model);
+        d.color = m->color;
+        d.texture = m->texture;
+        d.centre = {d.model[12], d.model[13], d.model[14]};
+        (m->color.a < 1 ? out.transparent : out.opaque).push_back(std::move(d));
+    }
+}
+
+void FrameBuilder::addSprites(BatchWriter& w) {
+    std::sort(sprites_.begin(), sprites_.end(), [](const auto& a, const auto& b) {
+        if (a.first->sortingOrder != b.first->sortingOrder)
+            return a.first->sortingOrder < b.first->sortingOrder;
+        return a.second < b.second;
+    });
+    for (const auto& [s, index] : sprites_) {
+        if (!s->sprite) continue;
+        const Vector2 size = s->sprite->size(), pivot = s->sprite->pivot;
+        const float l = -pivot.x * size.x, r = (1 - pivot.x) * size.x;
+        const float b = -pivot.y * size.y, t = (1 - pivot.y) * size.y;
+        const float fx = s->flipX ? -1.0f : 1.0f, fy = s->flipY ? -1.0f : 1.0f;
+        const Mat4 m = drawMatrix(s->object());
+        std::uint8_t rgba[4];
+        toBytes(s->color, rgba);
+        auto v = [&](float x, float y, float u, float tv) {
+            const Vector3 p = transformPoint(m, {x * fx, y * fy, 0});
+            return QuadVertex{p.x, p.y, p.z, u, tv, rgba[0], rgba[1], rgba[2], rgba[3]};
+        };
+        w.begin(s->sprite->texture);
+        w.quad(v(l, b, 0, 1), v(r, b, 1, 1), v(r, t, 1, 0), v(l, t, 0, 0));
+    }
+}
+
+void FrameBuilder::addTextMeshes(BatchWriter& w) {
+    if (texts_.empty()) return;
+    const font::Font& f = font::Font::standard();
+    for (const TextMesh* t : texts_) {
+        if (t->text.empty()) continue;
+        font::TextStyle style;
+        style.size = t->lineHeight() / f.lineHeight();
+        style.lineSpacing = t->lineSpacing;
+        style.anchor = anchorFraction(t->anchor);
+        style.align = t->alignment == TextAlignment::Left     ? 0.0f
+                      : t->alignment == TextAlignment::Center ? 0.5f
+                                                              : 1.0f;
+        glyphs_.clear();
+        layout_.layout(f, t->text, style, {}, glyphs_);
+        const Mat4 m = drawMatrix(t->object());
+        std::uint8_t rgba[4];
+        toBytes(t->color, rgba);
+        w.begin(f.atlas());
+        for (const font::GlyphQuad& q : glyphs_) {
+            auto v = [&](float x, float y, float u, float tv) {
+                const Vector3 p = transformPoint(m, {x, y, 0});
+                return QuadVertex{p.x, p.y, p.z, u, tv, rgba[0], rgba[1], rgba[2], rgba[3]};
+            };
+            w.quad(v(q.x0, q.y0, q.u0, q.v1), v(q.x1, q.y0, q.u1, q.v1), v(q.x1, q.y1, q.u1, q.v0),
+                   v(q.x0, q.y1, q.u0, q.v0));
+        }
+    }
+}
+
+}  // namespace host::gl

@@ -1,0 +1,31 @@
+# The game binary's own screenshots of the renderer's fixture scenes (windowed, on SDL's
+# offscreen driver), checked by pixels where each element must be. PNGs stay under
+# <build>/screenshots/scenarios. The same scenes run in-process in tests/host/rendergl.
+add_executable(haulage_pixel_check ${CMAKE_CURRENT_LIST_DIR}/pixel_check.cpp)
+haulage_warnings(haulage_pixel_check)
+target_link_libraries(haulage_pixel_check PRIVATE ${CMAKE_DL_LIBS})
+
+set(render_shots ${PROJECT_BINARY_DIR}/screenshots/scenarios)
+file(MAKE_DIRECTORY ${render_shots})
+
+# haulage_screenshot_check(NAME SCENE CHECKS...): 320 x 240, 3 frames.
+function(haulage_screenshot_check name scene)
+  set(args --scene ${CMAKE_CURRENT_LIST_DIR}/${scene} --screen 320x240 --frames 3 --no-vsync
+    --prefs ${render_shots}/prefs.txt)
+  string(REPLACE ";" "@@" args "${args}")
+  string(REPLACE ";" "@@" checks "${ARGN}")
+  add_test(NAME scenario.render_${name}
+    COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:haulage> "-DARGS=${args}"
+      -DPNG=${render_shots}/${name}.png -DCHECKER=$<TARGET_FILE:haulage_pixel_check>
+      "-DCHECKS=${checks}" -P ${CMAKE_CURRENT_LIST_DIR}/screenshot_check.cmake)
+  set_tests_properties(scenario.render_${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIP:")
+endfunction()
+
+# Cube in the middle, background in the corner, the inset camera's green top right, the
+# yellow ball to the right (rows from the top).
+haulage_screenshot_check(cube cube.json
+  "160,120=#b00000~40" "5,235=#202040" "300,20=#00ff00" "230,20=#202040" "264,120=#d0d000~60")
+# Half a bar, a quarter dial, the clipped strip and the black beyond its window.
+haulage_screenshot_check(ui_fill ui_fill.json
+  "70,50=#ff0000" "150,50=#ff0000" "170,50=#000000" "180,100=#00ff00" "140,100=#000000"
+  "200,210=#0080ff" "260,210=#000000")
