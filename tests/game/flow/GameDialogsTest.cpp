@@ -208,7 +208,7 @@ TEST_F(DialogsTest, NextFromTheLastSceneOfTheLadderLoadsNothing) {
     frame();
     EXPECT_EQ(&scene(), before);
     EXPECT_EQ(host::scenes().currentIndex(), 7);
-    EXPECT_TRUE(logged("scene: cannot load scene index 8")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(loggedPrefix("scene: cannot load scene index 8")) << ::testing::PrintToString(lines);
 }
 
 class CashTest : public LevelCycleTest, public ::testing::WithParamInterface<int> {};

@@ -93,10 +93,10 @@ TEST_F(LevelSelectionTest, EveryTapOnAnyColliderClicksOnce) {
     // A second long, so every click of the test is still sounding.
     list().bsound = host::makeClip("click", 8000, 1, std::vector<std::int16_t>(8000, 100));
 
-    tapOn("hitbox");
+    tap("hitbox");
     EXPECT_TRUE(list().check);
     EXPECT_EQ(source.oneShotCount(), 1u);
-    tapOn("other");
+    tap("other");
     EXPECT_EQ(source.oneShotCount(), 2u);
     // Holding the finger, or tapping empty sky, adds nothing.
     frame([&](host::Input& in) { in.setTouch(0, host::TouchPhase::Began, screenOf("hitbox")); });
@@ -106,7 +106,7 @@ TEST_F(LevelSelectionTest, EveryTapOnAnyColliderClicksOnce) {
         });
     EXPECT_EQ(source.oneShotCount(), 3u);
     frame([&](host::Input& in) { in.setTouch(0, host::TouchPhase::Ended, screenOf("hitbox")); });
-    tap({5, 5});
+    tapAt({5, 5});
     EXPECT_FALSE(list().check);
     EXPECT_EQ(source.oneShotCount(), 3u);
 }
@@ -134,7 +134,7 @@ TEST_F(LevelSelectionTest, ExitDialogPluginIsCreatedOnAndroidOnly) {
     };
     for (Case c : {Case{host::Platform::Desktop, 0}, Case{host::Platform::Android, 1}}) {
         host::resetProcessState();
-        ASSERT_TRUE(host::scenes().loadLadder(menu_test::menuFixture("ladder.json")).empty());
+        ASSERT_TRUE(host::scenes().loadLadder(fixture("ladder.json")).empty());
         host::input().setPlatform(c.platform);
         open(2);
         frame();
@@ -192,11 +192,11 @@ TEST_F(LevelSelectionTest, FewerButtonsThanLevelsAndUnknownLevelsAreReported) {
     frame();
     frame();
     const std::string file = "levelselection_short.json: ";
-    EXPECT_EQ(loggedCount("scene: " + file +
+    EXPECT_EQ(count("scene: " + file +
                           "LevelSelection: LevelSelection.levels holds 3 level buttons; the level "
                           "list needs 15"),
               1);
-    EXPECT_EQ(loggedCount("scene: " + file +
+    EXPECT_EQ(count("scene: " + file +
                           "Canvas/levels/3: Button.onClick/0 calls LevelSelection.button(16), but "
                           "the ladder has no scene 'level16'"),
               1);
@@ -209,7 +209,7 @@ TEST_F(LevelSelectionTest, FewerButtonsThanLevelsAndUnknownLevelsAreReported) {
     // Pressing the button of the missing level keeps the list as it is.
     levelButton(3).click();
     frame();
-    EXPECT_EQ(loggedCount("scene: " + file +
+    EXPECT_EQ(count("scene: " + file +
                           "LevelSelection: LevelSelection.button(16) names no scene 'level16' in "
                           "the ladder; the loading screen stays hidden"),
               1);
@@ -224,11 +224,11 @@ TEST_F(LevelSelectionTest, LevelMisplacedInTheLadderIsReported) {
         std::ofstream out(ladder);
         out << R"({"scenes": [
             {"name": "mainmenu", "file": ")"
-            << menu_test::menuFixture("mainmenu.json") << R"("},
+            << fixture("mainmenu.json") << R"("},
             {"name": "LevelSelection", "file": ")"
-            << menu_test::menuFixture("levelselection.json") << R"("},
+            << fixture("levelselection.json") << R"("},
             {"name": "level1", "file": ")"
-            << menu_test::menuFixture("level.json") << R"("}]})";
+            << fixture("level.json") << R"("}]})";
     }
     ASSERT_TRUE(host::scenes().loadLadder(ladder).empty());
     open(1);

@@ -61,27 +61,27 @@ TEST_F(MainMenuTest, StartInitialisesTheAdsThenRequestsBannerThenInterstitial) {
 
 TEST_F(MainMenuTest, TapsActByTheNameOfTheHitColliderAndLogIt) {
     frame();
-    tapOn("buttons/moreapps");
+    tap("buttons/moreapps");
     EXPECT_TRUE(logged("moreapps"));
     EXPECT_EQ(callsOf("url.open", AdNetworkID_Android::MORE_APPS_URL), 1);
 
-    tapOn("buttons/feedback");
+    tap("buttons/feedback");
     EXPECT_TRUE(logged("feedback"));
     EXPECT_EQ(callsOf("java.class", "com.vod.emailcompose.EmailActivity"), 1);
 
     // The more-apps button is also known by identity, whatever its collider is called.
     at("buttons/moreapps").name = "more apps";
-    tap(screenOf("buttons/more apps"));
+    tapAt(screenOf("buttons/more apps"));
     EXPECT_EQ(callsOf("url.open", AdNetworkID_Android::MORE_APPS_URL), 2);
 
     // A pointer that only hovers, and a tap on empty sky, do nothing.
     const std::size_t before = lines.size();
     frame([&](host::Input& in) { in.mouseMove(screenOf("buttons/play")); });
-    tap({5, 5});
+    tapAt({5, 5});
     EXPECT_EQ(lines.size(), before);
     EXPECT_EQ(host::scenes().currentIndex(), 0);
 
-    tapOn("buttons/play");
+    tap("buttons/play");
     EXPECT_TRUE(logged("play"));
     EXPECT_EQ(host::scenes().currentIndex(), 2);
     EXPECT_EQ(host::scenes().currentName(), "LevelSelection");
@@ -99,25 +99,25 @@ TEST_F(MainMenuTest, BackKeyOpensTheQuitConfirmationOnAndroidOnly) {
     EXPECT_EQ(buttonColliders(), allOff);
 
     // Taps now reach only the dialog: where play was, nothing happens.
-    tapOn("buttons/play");
+    tap("buttons/play");
     EXPECT_EQ(host::scenes().currentIndex(), 0);
 
-    tapOn("dialogexit/No");
+    tap("dialogexit/No");
     EXPECT_TRUE(logged("No"));
     EXPECT_FALSE(dialogShown());
     EXPECT_EQ(buttonColliders(), allOn);
-    tapOn("buttons/play");
+    tap("buttons/play");
     EXPECT_EQ(host::scenes().currentIndex(), 2);
 }
 
 TEST_F(MainMenuTest, ExitButtonOpensTheConfirmationAndYesQuits) {
     frame();
-    tapOn("buttons/exit");  // on any platform
+    tap("buttons/exit");  // on any platform
     EXPECT_TRUE(logged("exit"));
     EXPECT_TRUE(dialogShown());
     EXPECT_EQ(buttonColliders(), allOff);
     EXPECT_FALSE(host::scenes().quitRequested());
-    tapOn("dialogexit/Yes");
+    tap("dialogexit/Yes");
     EXPECT_TRUE(logged("Yes"));
     EXPECT_TRUE(host::scenes().quitRequested());
 }
@@ -130,10 +130,10 @@ TEST_F(MainMenuTest, MissingDialogAndButtonsAreReportedOnceAndTheRestStillWorks)
     host::input().setPlatform(host::Platform::Android);
     releaseKey("escape");
     releaseKey("escape");
-    EXPECT_EQ(loggedCount("scene: mainmenu.json: menu: mainmenu.dialogexit is not set"), 1);
-    EXPECT_EQ(loggedCount("scene: mainmenu.json: menu: mainmenu.fb is not set"), 1);
+    EXPECT_EQ(count("scene: mainmenu.json: menu: mainmenu.dialogexit is not set"), 1);
+    EXPECT_EQ(count("scene: mainmenu.json: menu: mainmenu.fb is not set"), 1);
     EXPECT_EQ(component<host::BoxCollider>("buttons/play").enabled(), false);
-    tapOn("dialogexit/No");  // the dialog is hidden: its collider is not there to hit
+    tap("dialogexit/No");  // the dialog is hidden: its collider is not there to hit
     EXPECT_FALSE(logged("No"));
 }
 
