@@ -1,0 +1,90 @@
+# The game's own screens in a window on SDL's offscreen driver, at 1280 x 720, driven by scripts
+# (whose checks must hold too); then pixels where each element must be: panel and button colours
+# from the scenes, and boxes that must (or must not) hold some text colour, whatever the font's
+# exact glyphs. PNGs stay under <build>/screens. Rows count from the top here, while the
+# scripts tap from the bottom. Quads of the 3D scenes are lit, so their colours read darker than
+# the scene files' (the menu's #e08a1e buttons as #9a5f15, the HUD's #13222e panels as #0d1720);
+# canvas images are not.
+set(screens ${CMAKE_CURRENT_LIST_DIR})
+set(screens_out ${PROJECT_BINARY_DIR}/screens)
+file(MAKE_DIRECTORY ${screens_out})
+
+# haulage_screen(NAME ARGS <game args...> CHECKS <pixel checks...>)
+function(haulage_screen name)
+  cmake_parse_arguments(S "" "" "ARGS;CHECKS" ${ARGN})
+  set(args ${S_ARGS} --no-vsync --prefs ${screens_out}/${name}_prefs.txt)
+  string(REPLACE ";" "@@" args "${args}")
+  string(REPLACE ";" "@@" checks "${S_CHECKS}")
+  add_test(NAME scenario.screens_${name}
+    COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:haulage> "-DARGS=${args}"
+      -DPREFS=${screens_out}/${name}_prefs.txt -DPNG=${screens_out}/${name}.png
+      -DCHECKER=$<TARGET_FILE:haulage_pixel_check> "-DCHECKS=${checks}"
+      -P ${screens}/shot.cmake)
+  set_tests_properties(scenario.screens_${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIP:")
+endfunction()
+
+# Main menu: title and subtitle, PLAY over MORE APPS and FEEDBACK over EXIT with the background
+# in the gaps (no quit dialog), the Credits button bottom right, the carrier bottom left.
+haulage_screen(main_menu ARGS --frames 5 CHECKS
+  "5,5=#27475e" "370,80+540,95=#ffd23f" "510,200+260,40=#ffffff"
+  "500,310=#9a5f15" "780,340=#9a5f15" "590,290+100,40=#1b1b1b" "640,360=#27475e"
+  "330,410=#9a5f15" "950,410=#9a5f15" "640,410=#27475e" "500,510=#9a5f15" "640,560=#27475e"
+  "1090,690=#13222e" "1110,655+120,35=#ffffff" "360,600=#84271e" "150,615=#205c98")
+
+# Level list on a first run: the title, level 1 in focus (grown to 220 pixels) without a lock,
+# level 2 beside it with the lock icon (grey shackle, dark keyhole) in its top right corner, the
+# arrows, the scrollbar's handle at the left of its track, the Back button.
+haulage_screen(level_list ARGS --scene levelselection --script ${screens}/levellist.script CHECKS
+  "5,5=#1d2b3a" "440,60+400,55=#ffd23f" "300,300=#2b3846"
+  "540,220=#e08a1e" "745,420=#e08a1e" "775,320=#2b3846" "600,280+80,80=#1b1b1b~16"
+  "680,215+65,70!=#b8bdc7~24" "680,215+65,70!=#14141a~16"
+  "790,230=#e08a1e" "970,410=#e08a1e"
+  "915,232+50,60=#b8bdc7~24" "915,232+50,60=#14141a~16"
+  "190,320=#ffffff" "1090,320=#ffffff" "300,470=#dbdbe0~16" "640,470=#56606b" "30,690=#e08a1e")
+
+# Loading screen part way: the shade over the list, LOADING, the steering wheel's hub, the bar
+# filled from its left end and still empty at its right end.
+haulage_screen(loading ARGS --scene levelselection --script ${screens}/loading.script CHECKS
+  "5,5=#101820" "530,160+220,40=#ffd23f" "640,330=#bfbfc7~16"
+  "350,490=#e08a1e" "930,490=#3b4b5a")
+
+# Level 1 running: the sky (the intro camera is off), the cash panel with its green figure, the
+# countdown panel with its white figure and the sky between them, the pause button with its
+# white "II", the Finish button with its label, the hint, the car and the carrier's cab. The
+# placeholder level has no lives icons, vehicle buttons or steering wheel.
+haulage_screen(level_hud ARGS --scene level1 --script ${screens}/level_hud.script CHECKS
+  "5,300=#8fb8d8" "40,25=#0d1720" "260,75=#0d1720" "50,30+80,40=#7bed9f" "400,50=#8fb8d8"
+  "560,25=#0d1720" "720,75=#0d1720" "600,30+80,40=#ffffff"
+  "1175,25=#0d1720" "1245,95=#0d1720" "1195,40+30,38=#ffffff"
+  "1050,630=#e08a1e" "1250,690=#e08a1e" "1100,645+100,30=#1b1b1b~24"
+  "440,605+400,25=#ffffff" "100,540=#205c98" "1000,500=#84271e")
+
+# Any dialog: the level dimmed behind the backdrop, the clock and the Finish button hidden, the
+# panel's corner.
+set(dialog_checks "5,5=#354550" "640,50=#354550" "1150,660=#1b1c1d" "360,200=#27475e")
+# Three buttons (440, 640, 840 from the left) or two (530, 750), with the panel between them.
+set(three_buttons "360,440=#e08a1e" "640,440=#e08a1e" "920,440=#e08a1e" "540,440=#27475e"
+  "740,440=#27475e")
+set(two_buttons "460,440=#e08a1e" "820,440=#e08a1e" "640,440=#27475e" "360,440=#27475e"
+  "920,440=#27475e")
+
+haulage_screen(pause ARGS --scene level1 --script ${screens}/pause.script CHECKS
+  ${dialog_checks} ${three_buttons} "540,235+200,48=#ffd23f" "400,235+130,48!=#ffd23f")
+
+# The result dialogs, told apart by their buttons and by how far their titles reach to the left
+# (LEVEL COMPLETE from x 435, LEVEL FAILED 480, GAME OVER 498, TIME'S UP 521).
+set(success_checks ${three_buttons} "420,235+30,48=#ffd23f")
+set(failed_checks ${two_buttons} "470,235+20,48=#ffd23f" "400,235+70,48!=#ffd23f")
+set(game_over_checks ${two_buttons} "490,235+30,48=#ffd23f" "400,235+90,48!=#ffd23f")
+set(time_up_checks ${two_buttons} "510,235+30,48=#ffd23f" "400,235+110,48!=#ffd23f")
+# name | GameDialogs method | dialog object
+foreach(row "success|Dia_Success|success" "failed|Dia_Failed|failed"
+    "game_over|Dia_GameOver|gameover" "time_up|Dia_TimesUp|timesup")
+  string(REPLACE "|" ";" row "${row}")
+  list(GET row 0 name)
+  list(GET row 1 method)
+  list(GET row 2 dialog)
+  configure_file(${screens}/result.script.in ${screens_out}/${name}.script @ONLY)
+  haulage_screen(result_${name} ARGS --scene level1 --script ${screens_out}/${name}.script
+    CHECKS ${dialog_checks} ${${name}_checks})
+endforeach()
