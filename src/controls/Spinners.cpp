@@ -1,0 +1,60 @@
+// Per-frame steps of the show spinners and the restarting sound.
+#include "controls/Spinners.h"
+
+#include <charconv>
+#include <string>
+
+#include "host/audio/AudioSource.h"
+#include "host/core/Log.h"
+#include "host/core/Object.h"
+#include "host/core/Transform.h"
+#include "packages/vehicle/VehicleDrive.h"
+
+HOST_REGISTER_COMPONENT(tyrerotate, "tyrerotate");
+HOST_REGISTER_COMPONENT(tyrerotate1, "tyrerotate1");
+HOST_REGISTER_COMPONENT(cuberotatecamera, "cuberotatecamera");
+HOST_REGISTER_COMPONENT(rotateBikeTyres, "rotateBikeTyres");
+HOST_REGISTER_COMPONENT(s, "s");
+
+namespace {
+
+// Shortest text that reads back as the same float ("0", "12.5", "3.3333333").
+std::string floatText(float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+}
+
+}  // namespace
+
+void FrameSpinner::Update() {
+    transform().rotate(axis_, degrees_, host::Space::Self);
+}
+
+void rotateBikeTyres::bind(host::Binder<rotateBikeTyres>& b) {
+    b.field("fTyre1", &rotateBikeTyres::fTyre1)
+        .field("fTyre2", &rotateBikeTyres::fTyre2)
+        .field("bTyre", &rotateBikeTyres::bTyre);
+}
+
+void rotateBikeTyres::Update() {
+    host::debugLog("speed = " + floatText(vehicle::VehicleDrive::speedValue));
+    const bool on = vehicle::VehicleDrive::wheelsTurning;
+    setSpinning(fTyre1, "fTyre1", on);
+    setSpinning(fTyre2, "fTyre2", on);
+    setSpinning(bTyre, "bTyre", on);
+}
+
+void rotateBikeTyres::setSpinning(const host::Ref<host::Object>& tyre, const char* field, bool on) {
+    host::Object* o = tyre.get();
+    if (!o) return faults_.notSet(*this, field);
+    auto* spinner = o->getComponent<tyrerotate>();
+    if (!spinner) return faults_.report(*this, field, "has no tyrerotate");
+    spinner->setEnabled(on);
+}
+
+void s::Update() {
+    auto* source = object().getComponent<host::AudioSource>();
+    if (!source) return faults_.report(*this, "", "needs an AudioSource on its object");
+    source->play();
+}
