@@ -38,16 +38,6 @@ void excavatormovement::bind(host::Binder<excavatormovement>& b) {
         .field("dumperArrow", &excavatormovement::dumperArrow);
 }
 
-namespace {
-
-std::string floatText(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
-}
-
-}  // namespace
-
 void excavatormovement::setActive(const host::Ref<host::Object>& field, const char* name,
                                   bool active) {
     if (!field) return faults_.notSet(*this, name);
@@ -99,7 +89,7 @@ void excavatormovement::swingOut() {
             }
             dumped = true;
         }
-        host::debugLog(floatText(yamount));
+        host::debugLog(host::floatText(yamount));
         status = false;
         setActive(excavatorinsand, "excavatorinsand", false);
         setActive(sandindumper, "sandindumper", true);

@@ -16,17 +16,6 @@ HOST_REGISTER_COMPONENT(cuberotatecamera, "cuberotatecamera");
 HOST_REGISTER_COMPONENT(rotateBikeTyres, "rotateBikeTyres");
 HOST_REGISTER_COMPONENT(s, "s");
 
-namespace {
-
-// Shortest text that reads back as the same float ("0", "12.5", "3.3333333").
-std::string floatText(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
-}
-
-}  // namespace
-
 void FrameSpinner::Update() {
     transform().rotate(axis_, degrees_, host::Space::Self);
 }
@@ -38,7 +27,7 @@ void rotateBikeTyres::bind(host::Binder<rotateBikeTyres>& b) {
 }
 
 void rotateBikeTyres::Update() {
-    host::debugLog("speed = " + floatText(vehicle::VehicleDrive::speedValue));
+    host::debugLog("speed = " + host::floatText(vehicle::VehicleDrive::speedValue));
     const bool on = vehicle::VehicleDrive::wheelsTurning;
     setSpinning(fTyre1, "fTyre1", on);
     setSpinning(fTyre2, "fTyre2", on);

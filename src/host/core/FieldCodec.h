@@ -91,7 +91,7 @@ struct FieldCodec<float> : PlainCodec<float> {
     static Json write(float v) {
         char buf[32];
         auto r = std::to_chars(buf, buf + sizeof buf, v);
-        return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+        return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);  // a double, for JSON
     }
 };
 

@@ -2,6 +2,7 @@
 #include "host/core/Log.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "host/core/Time.h"
 
@@ -15,6 +16,12 @@ Log& Log::instance() {
 void Log::write(std::string line) {
     if (sink_) sink_(time().frameCount, line);
     sinceScene_.push_back(std::move(line));
+}
+
+std::string floatText(float value) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
 }
 
 bool Log::contains(std::string_view line) const {

@@ -28,6 +28,10 @@ private:
     Sink sink_;
 };
 
+// A float as the game's log lines write it: the shortest text that reads back as the same
+// float ("0", "12.5", "0.6949995").
+std::string floatText(float value);
+
 // A line of the game's own developer log (the exact text the behaviour writes).
 inline void debugLog(std::string line) { Log::instance().write(std::move(line)); }
 // A runtime line, tagged with its module: "scene: level3.json: ...".
