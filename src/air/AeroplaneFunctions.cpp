@@ -1,0 +1,83 @@
+// The aeroplane ray test and its success and failure sequences.
+#include "air/AeroplaneFunctions.h"
+
+#include <string>
+
+#include "air/AirEndings.h"
+#include "flow/GameDialogs.h"
+#include "host/core/Log.h"
+#include "host/core/Object.h"
+#include "host/core/Scene.h"
+#include "host/core/Time.h"
+
+HOST_REGISTER_COMPONENT(AeroplaneFunctions, "AeroplaneFunctions");
+HOST_REGISTER_COMPONENT(AeroplaneFunctions1, "AeroplaneFunctions1");
+
+void AeroplaneWatch::Update() {
+    const host::Vector3 axis = variant_.upAxis ? transform().up() : transform().forward();
+    const host::Vector3 origin = transform().position() + frontoffSets;
+    hit = {};
+    if (!host::Physics::raycast(scene(), origin, axis, hit, kReach)) return;
+    const host::Object* met = hit.object();
+    if (!met) return;
+    // Copied now: the steps below may switch the object off.
+    const std::string tag = met->tag;
+    const std::string name = met->name;
+    host::debugLog("My DST" + tag);
+    host::debugLog("My Fail" + name);
+    if (tag == "lvlcmplt") {
+        reachGoal();
+    } else if (tag != "ground") {
+        crash(name);
+    }
+}
+
+void AeroplaneWatch::reachGoal() {
+    if (ending_) return;
+    ending_ = true;
+    hide(destination, "destination");
+    hide(arrow, "arrow");
+    StartCoroutine(LevelComplete());
+}
+
+void AeroplaneWatch::crash(const std::string& name) {
+    if (ending_) return;
+    ending_ = true;
+    host::debugLog(name);
+    StartCoroutine(LevelFailed());
+}
+
+void AeroplaneWatch::hide(const host::Ref<host::Object>& field, const char* name) {
+    if (!field) return faults_.notSet(*this, name);
+    field->setActive(false);
+}
+
+host::Routine AeroplaneWatch::LevelComplete() {
+    co_await host::Wait(variant_.successWait);
+    if (variant_.freezesOnSuccess) host::time().timeScale = 0;
+    if (GameDialogs* dialogs = air::dialogHost(*this, faults_)) dialogs->Dia_Success();
+}
+
+host::Routine AeroplaneWatch::LevelFailed() {
+    co_await host::Wait(0.1f);
+    hide(arrow, "arrow");
+    spawnBlast();
+    co_await host::Wait(1.0f);
+    if (variant_.destroysPlane) {
+        // Destruction waits for the end of the frame, so this sequence still finishes even
+        // when it runs on the plane itself.
+        if (plane)
+            scene().destroy(*plane);
+        else
+            faults_.notSet(*this, "plane");
+    }
+    host::time().timeScale = 0;
+    if (GameDialogs* dialogs = air::dialogHost(*this, faults_)) dialogs->Dia_Failed();
+}
+
+void AeroplaneWatch::spawnBlast() {
+    if (!blast) return faults_.notSet(*this, "blast");
+    if (!blastpos) return faults_.notSet(*this, "blastpos");
+    const host::Transform& at = blastpos->transform();
+    scene().instantiate(*blast, at.position(), at.rotation());
+}
