@@ -15,7 +15,7 @@
 #include "host/scene/ScenePlan.h"
 #include "host/scene/SceneProblem.h"
 #include "host/scene/SceneSource.h"
-#include "host/scene/SceneSpec.h"
+#include "host/scene/SceneSchema.h"
 
 namespace host {
 

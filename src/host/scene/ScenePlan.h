@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/scene/SceneSpec.h"
+#include "host/scene/SceneSchema.h"
 
 namespace host::scenefile {
 

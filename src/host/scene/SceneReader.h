@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "host/scene/SceneProblem.h"
-#include "host/scene/SceneSpec.h"
+#include "host/scene/SceneSchema.h"
 
 namespace host::scenefile {
 
