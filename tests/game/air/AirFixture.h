@@ -2,6 +2,8 @@
 // helpers to step frames and seconds of game time, and log searches.
 #pragma once
 
+#include "support/DialogHost.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,27 +37,11 @@ class AirFixture : public ::testing::Test {
 
     // The dialog host tagged "MainCamera" with its success and failure panels (hidden).
     Object& dialogHost() {
-        Object& h = object("dialogs");
-        h.tag = "MainCamera";
-        h.addComponent<Camera>().setEnabled(false);
-        auto& d = h.addComponent<GameDialogs>();
-        Object& success = object("success", &h);
-        Object& failed = object("failed", &h);
-        Object& bg = object("allBG", &h);
-        for (Object* p : {&success, &failed, &bg}) p->setActive(false);
-        d.success = success.ref();
-        d.failed = failed.ref();
-        d.allBG = bg.ref();
-        host_ = &h;
-        return h;
+        host_ = &testing_support::makeDialogHost(scene(), {"dialogs", true, true, false});
+        return *host_;
     }
-    bool successShown() { return child(*host_, "success").activeSelf(); }
-    bool failureShown() { return child(*host_, "failed").activeSelf(); }
-    static Object& child(Object& o, const std::string& name) {
-        for (Transform* c : o.transform().children())
-            if (c->object().name == name) return c->object();
-        throw std::runtime_error("no child " + name);
-    }
+    bool successShown() { return testing_support::successShown(*host_); }
+    bool failureShown() { return testing_support::failureShown(*host_); }
 
     // A static 2 m box whose near face lies `gap` units from `origin` along `axis`.
     Object& obstacle(const std::string& name, const std::string& tag, Vector3 origin, Vector3 axis,

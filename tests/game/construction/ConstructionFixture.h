@@ -2,6 +2,8 @@
 // boxes, a dialog host tagged "MainCamera", taps and frames stepped as the game loop does.
 #pragma once
 
+#include "support/DialogHost.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,18 +60,7 @@ class ConstructionFixture : public ::testing::Test {
         return o;
     }
     // A dialog host with its success and failure panels (hidden).
-    Object& dialogHost() {
-        Object& h = object("Main Camera");
-        h.tag = "MainCamera";
-        auto& d = h.addComponent<GameDialogs>();
-        Object& success = inactive("success", &h);
-        Object& failed = inactive("failed", &h);
-        Object& bg = inactive("allBG", &h);
-        d.success = success.ref();
-        d.failed = failed.ref();
-        d.allBG = bg.ref();
-        return h;
-    }
+    Object& dialogHost() { return testing_support::makeDialogHost(scene()); }
 
     // One frame without a new tap; the finger of a tap is lifted in the frame after it.
     void frame() {

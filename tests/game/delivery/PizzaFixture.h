@@ -3,6 +3,8 @@
 // the boy's walker, a car with a rigid body, a second pizza boy on a path, and the doors.
 #pragma once
 
+#include "support/DialogHost.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,24 +68,9 @@ class DeliveryFixture : public ::testing::Test {
     }
     // A dialog host with a camera on (the walking camera) and its result panels hidden.
     Object& dialogHost(const std::string& name) {
-        Object& h = object(name);
-        h.tag = "MainCamera";
-        h.addComponent<Camera>();
-        auto& d = h.addComponent<GameDialogs>();
-        for (auto [field, panel] :
-             {std::pair{&GameDialogs::success, "success"},
-              std::pair{&GameDialogs::failed, "failed"}, std::pair{&GameDialogs::allBG, "allBG"}}) {
-            Object& p = object(panel, false, &h);
-            d.*field = p.ref();
-        }
-        return h;
+        return testing_support::makeDialogHost(scene(), {name, true, true, true});
     }
-    static Object& child(Object& o, const std::string& name) {
-        for (Transform* c : o.transform().children())
-            if (c->object().name == name) return c->object();
-        throw std::runtime_error("no child " + name);
-    }
-    static bool successShown(Object& host) { return child(host, "success").activeSelf(); }
+    static bool successShown(Object& host) { return testing_support::successShown(host); }
 
     // A driving button: an object with its image widget hidden.
     Ref<Object> button(const std::string& name) {

@@ -2,6 +2,8 @@
 // vehicles that are pushed into walls, walkers and trigger volumes, stepped frame by frame.
 #pragma once
 
+#include "support/DialogHost.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -63,26 +65,10 @@ class TransportFixture : public ::testing::Test {
 
     // A dialog host: camera (off), GameDialogs with its success and failure panels (hidden).
     Object& dialogHost(const std::string& name, bool tagged) {
-        Object& h = object(name);
-        if (tagged) h.tag = "MainCamera";
-        h.addComponent<Camera>().setEnabled(false);
-        auto& d = h.addComponent<GameDialogs>();
-        Object& success = object("success", &h);
-        Object& failed = object("failed", &h);
-        Object& bg = object("allBG", &h);
-        for (Object* p : {&success, &failed, &bg}) p->setActive(false);
-        d.success = success.ref();
-        d.failed = failed.ref();
-        d.allBG = bg.ref();
-        return h;
+        return testing_support::makeDialogHost(scene(), {name, tagged, true, false});
     }
-    static bool successShown(Object& host) { return child(host, "success").activeSelf(); }
-    static bool failureShown(Object& host) { return child(host, "failed").activeSelf(); }
-    static Object& child(Object& o, const std::string& name) {
-        for (Transform* c : o.transform().children())
-            if (c->object().name == name) return c->object();
-        throw std::runtime_error("no child " + name);
-    }
+    static bool successShown(Object& host) { return testing_support::successShown(host); }
+    static bool failureShown(Object& host) { return testing_support::failureShown(host); }
 
     // A driving button: an object with an image widget, shown.
     Ref<Object> button(const std::string& name) {
