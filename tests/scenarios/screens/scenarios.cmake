@@ -51,17 +51,27 @@ haulage_screen(loading ARGS --scene levelselection --script ${screens}/loading.s
 # Level 1 running: the sky (the intro camera is off), the cash panel with its green figure, the
 # countdown panel with its white figure and the sky between them, the pause button with its
 # white "II", the Finish button with its label, the hint, the car and the carrier's cab. The
-# placeholder level has no lives icons, vehicle buttons or steering wheel.
+# placeholder level has no steering wheel.
+set(level_lives "52,125=#d32d32~24" "102,125=#d32d32~24" "152,125=#d32d32~24"
+  "202,125=#d32d32~24" "252,125=#d32d32~24" "76,122=#8fb8d8" "285,122=#8fb8d8")
+# The arrows' heads point their way (a head's top corner beside the other arrow's shaft end),
+# the pedals stand apart with the sky between them, the yellow handbrake arrow above race.
+set(level_buttons "70,650=#ffffff" "66,625=#ffffff" "100,625=#494c4e~12" "127,650=#494c4e~12"
+  "185,650=#ffffff" "188,625=#ffffff" "145,625=#494c4e~12"
+  "1210,510=#46b140~24" "1085,540=#c83f35~24" "1152,540=#8fb8d8" "1210,370=#ffd23f~16"
+  "1210,425=#8fb8d8" "1100,600=#8fb8d8")
 haulage_screen(level_hud ARGS --scene level1 --script ${screens}/level_hud.script CHECKS
   "5,300=#8fb8d8" "40,25=#0d1720" "260,75=#0d1720" "50,30+80,40=#7bed9f" "400,50=#8fb8d8"
   "560,25=#0d1720" "720,75=#0d1720" "600,30+80,40=#ffffff"
   "1175,25=#0d1720" "1245,95=#0d1720" "1195,40+30,38=#ffffff"
   "1050,630=#e08a1e" "1250,690=#e08a1e" "1100,645+100,30=#1b1b1b~24"
-  "440,605+400,25=#ffffff" "100,540=#205c98" "1000,500=#84271e")
+  "440,605+400,25=#ffffff" "100,540=#205c98" "1000,500=#84271e"
+  ${level_lives} ${level_buttons})
 
-# Any dialog: the level dimmed behind the backdrop, the clock and the Finish button hidden, the
-# panel's corner.
-set(dialog_checks "5,5=#354550" "640,50=#354550" "1150,660=#1b1c1d" "360,200=#27475e")
+# Any dialog: the level dimmed behind the backdrop, the clock and the vehicle controls (Finish,
+# a life, the left arrow, the pedals and the handbrake) hidden, the panel's corner.
+set(dialog_checks "5,5=#354550" "640,50=#354550" "1150,660=#1b1c1d" "360,200=#27475e"
+  "52,125=#354550" "70,650=#1b1c1d" "1210,510=#354550" "1085,540=#354550" "1210,370=#354550")
 # Three buttons (440, 640, 840 from the left) or two (530, 750), with the panel between them.
 set(three_buttons "360,440=#e08a1e" "640,440=#e08a1e" "920,440=#e08a1e" "540,440=#27475e"
   "740,440=#27475e")
