@@ -18,7 +18,7 @@ class MainMenuTest : public MenuFlowTest {
     void SetUp() override {
         MenuFlowTest::SetUp();
         ServiceSettings::ensureLoaded();
-        AdNetworkID_Android::appId = "ca-app-pub-0000000000000000~1111111111";
+        AdNetworkID_Android::appId = "pub-0000000000000000~1111111111";
         AdNetworkID_Android::MORE_APPS_URL = "https://store.example/dev?id=maker";
         open(0);
     }

@@ -10,8 +10,8 @@ namespace {
 using host::PlatformCall;
 using AdsTest = ServicesTest;
 
-const std::string kBanner = "ca-app-pub-1111111111111111/2222222222";
-const std::string kInterstitial = "ca-app-pub-1111111111111111/3333333333";
+const std::string kBanner = "pub-1111111111111111/2222222222";
+const std::string kInterstitial = "pub-1111111111111111/3333333333";
 
 TEST_F(AdsTest, EachBannerRequestDestroysTheOldOneAndLoadsANewTopLeftBanner) {
     AdRequestScript::RequestBanner();

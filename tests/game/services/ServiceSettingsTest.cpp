@@ -29,8 +29,8 @@ TEST_F(SettingsTest, AGoodFileFillsEverySettingQuietly) {
     EXPECT_EQ(
         allSettings(),
         (std::vector<std::string>{
-            "ca-app-pub-1111111111111111/2222222222", "ca-app-pub-1111111111111111/3333333333",
-            "ca-app-pub-1111111111111111~4444444444", "com.example.trucks",
+            "pub-1111111111111111/2222222222", "pub-1111111111111111/3333333333",
+            "pub-1111111111111111~4444444444", "com.example.trucks",
             "https://store.example.org/store/apps/developer?id=Example+Games", "1 , 1.0",
             "Truck Test", "mail@example.org", "https://store.example.org/"}));
     EXPECT_TRUE(linesStartingWith("services: ").empty());
@@ -54,7 +54,7 @@ TEST_F(SettingsTest, WrongKeysAreReportedOneByOne) {
         linesStartingWith("services: "),
         (std::vector<std::string>{
             "services: " + file +
-                ": /AD_MOB_ID: \"ca-app-pub-1111111111111111/22222\" is "
+                ": /AD_MOB_ID: \"pub-1111111111111111/22222\" is "
                 "not a publisher number, '/', a ten-digit unit number",
             "services: " + file + ": /AD_MOB_INTERSTITIAL_ID: expected a text; it stays empty",
             "services: " + file +
@@ -67,10 +67,10 @@ TEST_F(SettingsTest, WrongKeysAreReportedOneByOne) {
             "services: " + file + ": /STORE_URL: missing; it stays empty",
             "services: " + file + ": /STORE_URLS: unknown setting; ignored"}));
     // Values of the wrong form are kept (the plugins decide); the others are empty.
-    EXPECT_EQ(AdNetworkID_Android::AD_MOB_ID, "ca-app-pub-1111111111111111/22222");
+    EXPECT_EQ(AdNetworkID_Android::AD_MOB_ID, "pub-1111111111111111/22222");
     EXPECT_EQ(AdNetworkID_Android::AD_MOB_INTERSTITIAL_ID, "");
     EXPECT_EQ(AdNetwork::STORE_URL, "");
-    EXPECT_EQ(AdNetworkID_Android::appId, "ca-app-pub-1111111111111111~4444444444");
+    EXPECT_EQ(AdNetworkID_Android::appId, "pub-1111111111111111~4444444444");
 }
 
 struct BrokenCase {
@@ -112,7 +112,7 @@ TEST_F(SettingsTest, ReadOnceAtFirstUseFromTheVariable) {
     ServiceSettings::reset();
     setenv("HAULAGE_SETTINGS", servicesFixture("good.json").c_str(), 1);
     AdRequestScript::RequestInterstitial();  // the first use reads the file
-    EXPECT_EQ(calls().front().name, "ca-app-pub-1111111111111111/3333333333");
+    EXPECT_EQ(calls().front().name, "pub-1111111111111111/3333333333");
     setenv("HAULAGE_SETTINGS", servicesFixture("partial.json").c_str(), 1);
     ServiceSettings::ensureLoaded();
     EXPECT_EQ(AdNetwork::STORE_URL, "https://store.example.org/");  // not read again
