@@ -107,6 +107,7 @@ int WindowLoop::start() {
 
     // A script's frame numbers and a screenshot's frame mean the same game time as headless.
     fixedStep_ = !o_.script.empty() || !o_.screenshot.empty();
+    host::Log::instance().setKeepLines(!o_.script.empty());
     if (o_.frames)
         lastFrame_ = std::max<std::uint64_t>(1, *o_.frames);
     else if (!script_.empty())

@@ -15,7 +15,7 @@ Log& Log::instance() {
 
 void Log::write(std::string line) {
     if (sink_) sink_(time().frameCount, line);
-    sinceScene_.push_back(std::move(line));
+    if (keep_) sinceScene_.push_back(std::move(line));
 }
 
 std::string floatText(float value) {
@@ -33,5 +33,5 @@ bool Log::contains(std::string_view line) const {
 #include "host/core/Registry.h"
 
 namespace host {
-HOST_PROCESS_STATE(Log::instance().sceneStarted());
+HOST_PROCESS_STATE(Log::instance().sceneStarted(); Log::instance().setKeepLines(true));
 }  // namespace host

@@ -18,6 +18,12 @@ public:
     const std::vector<std::string>& sinceSceneStart() const { return sinceScene_; }
     bool contains(std::string_view line) const;
     void sceneStarted() { sinceScene_.clear(); }
+    // Whether lines are kept for the checks above. A windowed run with no script turns this off,
+    // so an hour of play does not pile up every per-frame line in memory.
+    void setKeepLines(bool keep) {
+        keep_ = keep;
+        if (!keep) sinceScene_.clear();
+    }
 
     // Where lines go besides the memory above; by default nowhere.
     using Sink = std::function<void(std::uint64_t frame, const std::string& line)>;
@@ -26,6 +32,7 @@ public:
 private:
     std::vector<std::string> sinceScene_;
     Sink sink_;
+    bool keep_ = true;
 };
 
 // A float as the game's log lines write it: the shortest text that reads back as the same
