@@ -23,6 +23,10 @@ haulage_scenario(flow_mainmenu_buttons
   EXIT 0 OUTPUT "url.open \"https://" "sendEmail\\(" "\\[frame 60\\] Yes\n"
     "the run ended before 1 script line\\(s\\), from line 18 on")
 
+haulage_scenario(flow_settings_menu
+  ARGS --headless --platform android --script ${flow}/settings_menu.script
+  EXIT 0 OUTPUT ${no_scene_fault})
+
 haulage_scenario(flow_levellist_first_run
   ARGS --headless --scene levelselection --script ${flow}/levellist_first_run.script
   EXIT 0)

@@ -24,7 +24,7 @@ function(haulage_screen name)
 endfunction()
 
 # Main menu: title and subtitle, PLAY over MORE APPS and FEEDBACK over EXIT with the background
-# in the gaps (no quit dialog), the Credits button bottom right, the carrier bottom left.
+# in the gaps (no quit dialog), the Settings button bottom right, the carrier bottom left.
 haulage_screen(main_menu ARGS --frames 5 CHECKS
   "5,5=#27475e" "370,80+540,95=#ffd23f" "510,200+260,40=#ffffff"
   "500,310=#9a5f15" "780,340=#9a5f15" "590,290+100,40=#1b1b1b" "640,360=#27475e"
