@@ -39,7 +39,7 @@ TRAFFIC_NAMES = ["CarBlue (2)", "CarBlue (1)", "Car Yellow (1)", "Car Red (1)", 
 TRAFFIC_COLOURS = {"Blue": "#3867d6", "Yellow": "#f7b731", "Red": "#c0392b", "Purple": "#8854d0"}
 
 ROAD_XS = [-60, 0, 60]
-ROAD_ZS = [-130, -60, 60, 180]
+ROAD_ZS = [-130, -95, -60, 60, 120, 180]
 ROAD_WIDTH = 14
 
 
@@ -424,9 +424,10 @@ def loop_path(x0, z0, x1, z1):
     return [(x0, z0), (x0, z1), (x1, z1), (x1, z0)]
 
 
-STREET_LANES = [(-60, 3.5), (60, 3.5), (-130, 3.5), (180, 3.5)]
-WALK_BANDS = [(-1, -110), (1, -110), (-1, 80), (1, 80), (-1, -40), (1, 125), (-1, 125), (1, 140),
-              (-1, 140), (1, -95)]
+# Traffic keeps to the two streets that the vehicles only cross, never drive along.
+STREET_LANES = [(-95, 3.5), (120, 3.5)]
+WALK_BANDS = [(-1, -88), (1, -88), (-1, 80), (1, 80), (-1, -40), (1, -40), (1, 128), (-1, 128),
+              (1, 150), (-1, 150)]
 
 
 def traffic(count, walkers):
@@ -574,8 +575,8 @@ def goal(name, pos, tag, active, big=False, y=0.0, yaw=0):
 
 def loading_course(side, long):
     if not long:
-        return (0, -100), 0, [(0, -100), (2.5 * side, -85), (-2.5 * side, -72), (2.5 * side, -60),
-                              (-2.5 * side, -48), (0, -36)]
+        return (0, -112), 0, [(0, -112), (0, -100), (2.5 * side, -85), (-2.5 * side, -72),
+                              (2.5 * side, -60), (-2.5 * side, -48), (0, -36)]
     x = 60 * side
     return (3.5 * side, -40), 180, [(3.5 * side, -40), (3.5 * side, -60), (x, -60), (x, -130),
                                     (0, -130), (0, -36)]
@@ -586,7 +587,7 @@ def unloading_course(side, long, ramp_foot_z, bay):
     if not long:
         return [foot, (0, -40), (bay[0] * 0.5, (bay[1] - 40) / 2), bay]
     x = 60 * side
-    return [foot, (0, -60), (x, -60), (x, bay[1]), bay]
+    return [foot, (0, -130), (x, -130), (x, bay[1]), bay]
 
 
 def deck_line(slot_from, slot_to, ramp_len, heading_in):
@@ -688,7 +689,7 @@ def loading_level(L, deck, truck_phase, long):
     goals = [goal("Parking 1", (0, SLOTS[slot1][1] + 3.1), "Destination", False, y=SLOTS[slot1][0]),
              goal(car2_goal_name, (0, SLOTS[slot2][1] + 3.1), car2_goal_tag, False, y=SLOTS[slot2][0])]
     if truck_phase:
-        goals.append(goal("Destination 3", (0, 113), None, False, big=True))
+        goals.append(goal("Destination 3", (0, 165), None, False, big=True))
     course = course_rings(1, smooth(c1_path, 9), CAR_RING) + \
         course_rings(11, smooth(c2_path, 9), CAR_RING, lit_first=False)
     L.objects += [place("CarrierLookalike", "truck look-alike"), ramp(deck),
@@ -726,7 +727,7 @@ def loading_level(L, deck, truck_phase, long):
                                       cargo_children=[lookalike_car("car2 on deck", CAR_COLOURS["car2"], slot2, yaw=0)],
                                       deck_cargo=["car1 loaded"]))
         L.objects.append(follow_camera("truckcamera", "truck", 16, 7, False, "arrow", "goals/Destination 3"))
-        L.route("truck", [(0, 2), (0, 30), (0, 60), (0, 95), (0, 113)], 28, slow_from=4, slow_speed=14)
+        L.route("truck", [(0, 2), (0, 30), (0, 60), (0, 100), (0, 140), (0, 165)], 30, slow_from=5, slow_speed=14)
     truck_panel_and_sets(L, panels, False)
     # Way-points: the course (through every ring), then straight up the ramp to the slot.
     def approach(path, slot):
@@ -734,8 +735,8 @@ def loading_level(L, deck, truck_phase, long):
         tail = [(0, DECK_REAR_Z - rl - 8), (0, DECK_REAR_Z - rl), (0, DECK_REAR_Z + 1, y), (0, z + 4, y)]
         return smooth(path, 9)[:-1] + tail
     p1, p2 = approach(c1_path, slot1), approach(c2_path, slot2)
-    L.route("car1", p1, 44 if long else 24, slow_from=len(p1) - 4)
-    L.route("car2", p2, 44 if long else 24, slow_from=len(p2) - 4)
+    L.route("car1", p1, 44 if long else 24, slow_from=len(p1) - 3)
+    L.route("car2", p2, 44 if long else 24, slow_from=len(p2) - 3)
 
 
 def unloading_level(L, deck, long, truck_phase=False):
@@ -745,7 +746,7 @@ def unloading_level(L, deck, long, truck_phase=False):
     bay2 = (28, 20) if long else (-14, -52)
     bay1 = (-28, 20) if long else (14, -52)
     if truck_phase:
-        bay1 = (26, 40)
+        bay1 = (0, 95)
     path2 = unloading_course(1, long, foot, bay2)
     path1 = unloading_course(-1, long, foot, bay1)
     car2_goal = "Destination 2" if truck_phase else "Parking 2"
@@ -753,7 +754,7 @@ def unloading_level(L, deck, long, truck_phase=False):
              goal("Parking 1", bay1, "Destination", False, yaw=90)]
     goals[0]["active"] = not long
     if truck_phase:
-        goals.append(goal("Destination 3", (0, 113), None, False, big=True))
+        goals.append(goal("Destination 3", (0, 165), None, False, big=True))
     course = []
     if long:
         course = course_rings(1, smooth(path2, 9), CAR_RING) + \
@@ -785,7 +786,7 @@ def unloading_level(L, deck, long, truck_phase=False):
         truck_fields.update(car_buttons)
         L.objects.append(truck_object((0, 0), 0, [comp("TruckWorking", truck_fields)], False,
                                       cargo_children=[lookalike_car("car1 on truck", CAR_COLOURS["car1"], slot1, yaw=180)]))
-        parked_z = 105
+        parked_z = 157
         L.objects.append(obj("truck parked", active=False, position=(0, 0, parked_z), children=[
             place("CarrierLookalike", "body"), ramp(deck)]))
         car1_lives = lives_fields("lifes", "lifecar1", L.tc, car_buttons)
@@ -796,10 +797,10 @@ def unloading_level(L, deck, long, truck_phase=False):
         L.objects.append(follow_camera("truckcamera", "truck", 16, 7, False, "arrow", "goals/Destination 3"))
         L.objects.append(follow_camera("car1camera", "car1", 7, 3, False, "arrow", "goals/Parking 1"))
         L.route("car2", [(0, z2, y2), (0, DECK_REAR_Z - 0.5, y2), (0, foot - 1), (0, foot - 8), (-6, -46), bay2], 12, slow_from=1)
-        L.route("truck", [(0, 2), (0, 30), (0, 60), (0, 95), (0, 113)], 28, slow_from=4, slow_speed=14)
+        L.route("truck", [(0, 2), (0, 30), (0, 60), (0, 100), (0, 140), (0, 165)], 30, slow_from=5, slow_speed=14)
         foot1 = parked_z + foot
         L.route("car1", [(0, parked_z + z1, y1), (0, parked_z + DECK_REAR_Z - 0.5, y1), (0, foot1 - 1), (0, foot1 - 8),
-                         (8, 48), bay1], 12, slow_from=1)
+                         (0, 110), bay1, (0, 85)], 12, slow_from=1)
         panels = [lives_panel("lifecar2", "CAR 2", -100, True), lives_panel("lifecar1", "CAR 1", -150, False),
                   lives_panel("lifes", "TRUCK", -200, False)]
         truck_panel_and_sets(L, panels, False)
@@ -854,12 +855,12 @@ def ring_level(L, relay, long):
     # Car 2 drives onto the truck, the truck takes the rings to its goal, car 1 finishes.
     slot1, slot2 = "lower front", "lower rear"
     y2, z2 = SLOTS[slot2]
-    truck_pts = [(0, 0), (0, 60), (60, 60), (60, 113)]
+    truck_pts = [(0, 0), (0, 60), (60, 60), (60, 140)]
     tpath = smooth(truck_pts, 20)
-    course = course_rings(1, [(0, 8)] + tpath[1:-1] + [(60, 92)], TRUCK_RING)[:9]
+    course = course_rings(1, [(0, 8)] + tpath[1:-1] + [(60, 118)], TRUCK_RING)[:9]
     course.append(place("Ring", "Ring 10", position=(34, 0, 30), rotation=(0, -120, 0), scale=CAR_RING, active=False))
     goals = [goal("Destination 2", (0, z2 + 3.1), None, True, y=y2),
-             goal("Destination 3", (60, 113), None, False, big=True)]
+             goal("Destination 3", (60, 140), None, False, big=True)]
     L.objects += [place("CarrierLookalike", "truck look-alike"), ramp("lower"),
                   lookalike_car("car1 on deck", CAR_COLOURS["car1"], slot1, yaw=0),
                   lookalike_car("car2 loaded", CAR_COLOURS["car2"], slot2, yaw=0, active=False),
@@ -884,13 +885,13 @@ def ring_level(L, relay, long):
     L.objects.append(truck_object((0, 0), 0, beh, False,
                                   cargo_children=[lookalike_car("car1 on truck", CAR_COLOURS["car1"], slot1, yaw=0)],
                                   deck_cargo=["car2 loaded"]))
-    L.objects.append(obj("truck parked", active=False, position=(60, 0, 105), children=[
+    L.objects.append(obj("truck parked", active=False, position=(60, 0, 132), children=[
         place("CarrierLookalike", "body"),
         lookalike_car("car2 on truck", CAR_COLOURS["car2"], slot2, yaw=0)]))
     car1_beh = [comp("CarsWorking", dict(ring_fields(10, 10), car1=True, car1original="car1",
                                          arrowtruck="car1camera/arrow")),
                 comp("CarsWorking1", lives_fields("lifes", "lifecar1", L.tc, car_buttons))]
-    L.objects.append(car_object("car1", CAR_COLOURS["car1"], (66, 100), 180, car1_beh, active=False))
+    L.objects.append(car_object("car1", CAR_COLOURS["car1"], (66, 128), 180, car1_beh, active=False))
     truck_cam = follow_camera("truckcamera", "truck", 16, 7, False, "arrow", "course/Ring")
     truck_cam["children"].append(place("Arrow", "arrow3", position=(2.5, 1.4, 5), scale=(0.6, 0.6, 0.6),
                                        overrides={".": {"TargetPod": {"fields": {"arrowTarget": "goals/Destination 3"}}}}))
@@ -898,8 +899,8 @@ def ring_level(L, relay, long):
                   follow_camera("car1camera", "car1", 7, 3, False, "arrow", "course/Ring 10")]
     L.route("car2", [(0, -40), (0, -30), (0, DECK_REAR_Z - LOWER_RAMP_LEN), (0, DECK_REAR_Z + 1, y2), (0, z2 + 4, y2)],
             16, slow_from=2, slow_speed=9)
-    L.route("truck", tpath + [(60, 120)], 26, slow_from=len(tpath) - 1, slow_speed=14)
-    L.route("car1", [(66, 100), (66, 88), (64, 66), (56, 46), (34, 30), (20, 22)], 18)
+    L.route("truck", tpath + [(60, 148)], 28, slow_from=len(tpath) - 1, slow_speed=14)
+    L.route("car1", [(66, 128), (66, 110), (66, 88), (64, 66), (56, 46), (34, 30), (20, 22)], 24)
     panels = [lives_panel("lifecar2", "CAR 2", -100, True), lives_panel("lifecar1", "CAR 1", -150, False),
               lives_panel("lifes", "TRUCK", -200, False)]
     truck_panel_and_sets(L, panels, False)

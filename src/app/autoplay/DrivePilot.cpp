@@ -71,7 +71,7 @@ host::Vector3 DrivePilot::lookahead(host::Vector3 p, float distance) const {
 bool DrivePilot::hazard(host::Vector3 front, host::Vector3 forward, float speed,
                         const std::vector<Mover>& movers) const {
     const float clearance = 3.6f;
-    const float probe = std::max(speed, 3.0f);
+    const float probe = speed;
     for (const Mover& m : movers) {
         if (flatDistance(front, m.position) > 40) continue;
         for (float t = 0; t <= 3.0f; t += 0.25f) {
@@ -121,7 +121,9 @@ Pedals DrivePilot::step(const vehicle::VehicleDrive& v, const std::vector<Mover>
     const float turn = std::abs(steer) / std::max(1.0f, v.maxSteerAngle);
     wanted = std::min(wanted, (truck ? 9.0f : 13.0f) * (1 - 0.6f * turn));
     const host::Vector3 front = p + fwd * (length_ * 0.5f);
-    yielding_ = hazard(front, fwd, speed, movers);
+    // Give way to what is about to cross, unless standing still would leave it in the way too
+    // (already on the crossing): then clear it.
+    yielding_ = hazard(front, fwd, std::max(speed, 3.0f), movers) && !hazard(front, fwd, 0, movers);
     if (yielding_) wanted = 0;
 
     if (wanted <= 0.01f) {

@@ -2,6 +2,7 @@
 #include "app/autoplay/LevelPilot.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "delivery/CharterScript.h"
 #include "flow/GameDialogs.h"
@@ -71,6 +72,8 @@ Outcome LevelPilot::step(Fingers& fingers, float dt) {
     lastPosition_ = v->object().transform().position();
     const std::vector<Mover> around = movers(dt);
     press(fingers, *v, driver_->step(*v, around, dt));
+    if (std::getenv("AUTOPLAY_TRACE") && frames_ % 120 == 0)
+        std::printf("trace %d %s v=%.1f wp=%zu y=%d\n", frames_, whereabouts().c_str(), v->forwardSpeed(), driver_->waypoint(), driver_->yielding());
     return Outcome::Playing;
 }
 
