@@ -15,6 +15,7 @@ import math
 import os
 import re
 import sys
+import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCENES = os.path.join(ROOT, "scenes")
@@ -958,13 +959,12 @@ def main():
                    "car-transport levels. Written by tools/levelgen/levelgen.py.",
              "templates": templates()}
     outputs[os.path.join(SCENES, "templates", "level_world.json")] = world
-    tmpdir = os.path.join(ROOT, "build", "levelgen") if check else None
+    tmpdir = tempfile.mkdtemp(prefix="levelgen-") if check else None
     differ = []
     for spec in LEVELS:
         L, comment = build_level(spec)
         path = os.path.join(SCENES, f"level{spec[0]}.json")
         if check:
-            os.makedirs(tmpdir, exist_ok=True)
             out = os.path.join(tmpdir, os.path.basename(path))
             L.write(out, comment)
             if open(out).read() != open(path).read():
