@@ -11,6 +11,7 @@ const char* usageText() {
            "               [--index K] [--frames N] [--script FILE] [--prefs FILE]\n"
            "               [--screenshot FILE]\n"
            "               [--platform android|ios|editor|desktop] [--screen WxH] [--seed N]\n"
+           "               [--autoplay [LEVEL|all]] [--rounds N]\n"
            "               [--no-vsync] [--quiet] [--dump] [--help] [--version]\n"
            "\n"
            "  --headless   no window, no sound device, exactly 1/60 s per frame\n"
@@ -27,6 +28,9 @@ const char* usageText() {
            "               editor windowed)\n"
            "  --screen     screen size in pixels (default: 1280x720; windowed: the first size\n"
            "               of the window)\n"
+           "  --autoplay   headless: play levels by the on-screen buttons, one line per level\n"
+           "               (LEVEL: a number or scene name; default: all)\n"
+           "  --rounds     autoplay: play the levels N times over in one process\n"
            "  --no-vsync   windowed: do not wait for the display between frames\n"
            "  --seed       seed of the game's random numbers (default: 0)\n"
            "  --quiet      do not print the developer log\n"
@@ -64,6 +68,13 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = "all";
+            if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.autoplay = argv[++i];
+        } else if (a == "--rounds") {
+            if (!value(v)) return false;
+            if (!parseNumber(v, o.rounds) || o.rounds < 1)
+                return error = "--rounds takes a number of rounds", false;
         } else if (a == "--ladder") {
             if (!value(v)) return false;
             o.ladder = v;
@@ -112,6 +123,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             error = "unknown option '" + a + "'";
             return false;
         }
+    }
+    if (!o.autoplay.empty() && (!o.headless || !o.script.empty())) {
+        error = "--autoplay runs headless and without a script";
+        return false;
     }
     if (o.headless && !o.screenshot.empty()) {
         error =

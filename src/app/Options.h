@@ -23,6 +23,8 @@ struct Options {
     bool vsync = true;
     int screenWidth = 1280, screenHeight = 720;
     std::uint64_t seed = 0;
+    std::string autoplay;  // empty: off; "all", a level number or a scene name
+    int rounds = 1;        // autoplay: times through the levels in one process
     bool quiet = false;
     bool dump = false;
     bool help = false;

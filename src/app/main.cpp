@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/HeadlessRunner.h"
+#include "app/autoplay/Autoplay.h"
 #include "app/Options.h"
 #include "app/WindowRunner.h"
 
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
         std::printf("haulage %s\n", HAULAGE_VERSION);
         return 0;
     }
+    if (!options.autoplay.empty()) return app::runAutoplay(options);
     return options.headless ? app::runHeadless(options) : app::runWindowed(options);
 }

@@ -176,6 +176,7 @@ void SceneManager::activate(std::unique_ptr<Scene> scene, int index, std::string
     Log::instance().sceneStarted();
     current_ = std::move(scene);
     currentIndex_ = index;
+    ++loads_;
     currentName_ = std::move(name);
     current_->finishBuild();
     changing_ = false;

@@ -69,6 +69,8 @@ class SceneManager {
     Scene* current() const { return current_ ? current_.get() : retiring_; }
     int currentIndex() const { return currentIndex_; }  // -1 before the first load
     const std::string& currentName() const { return currentName_; }
+    // Scenes loaded so far: changes at every load, a reload of the same scene included.
+    std::uint64_t loads() const { return loads_; }
 
     // Requests a scene of the ladder; it loads at the end of this frame (applyPendingLoad).
     // A later request in the same frame replaces an earlier one. An index out of range or an
@@ -126,6 +128,7 @@ class SceneManager {
     std::unique_ptr<Scene> current_;
     Scene* retiring_ = nullptr;
     int currentIndex_ = -1;
+    std::uint64_t loads_ = 0;
     std::string currentName_;
     std::optional<Request> pending_;
     std::vector<AsyncJob> jobs_;

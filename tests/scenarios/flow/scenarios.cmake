@@ -1,4 +1,4 @@
-# The game's own menus and placeholder levels (scenes/ladder.json), walked through the runner
+# The game's own menus and levels (scenes/ladder.json), walked through the runner
 # as a player would: taps at the buttons' pixels on a 1280 x 720 screen, the back key on the
 # phone, and checks of dialogs, saved progress and scene changes.
 # (Included from tests/scenarios/CMakeLists.txt; CMAKE_CURRENT_LIST_DIR is this folder.)
@@ -34,8 +34,10 @@ haulage_scenario(flow_levellist_progress
   ARGS --headless --platform android --script ${flow}/levellist_progress.script
   EXIT 0)
 
+# The level cycle on a stand-in level at level 1's index: its Finish button ends the mission.
+set(standin ${PROJECT_SOURCE_DIR}/tests/fixtures/flow/standin_level.json)
 haulage_scenario(flow_level_cycle
-  ARGS --headless --scene level1 --script ${flow}/level_cycle.script
+  ARGS --headless --scene ${standin} --index 3 --script ${flow}/level_cycle.script
   EXIT 0)
 haulage_scenario(flow_level_results
   ARGS --headless --platform android --scene level3 --script ${flow}/level_results.script
@@ -63,5 +65,5 @@ foreach(level RANGE 1 15)
 endforeach()
 
 haulage_scenario(flow_level_narrow_screen
-  ARGS --headless --screen 960x720 --scene level2 --script ${flow}/level_narrow_screen.script
+  ARGS --headless --screen 960x720 --scene ${standin} --index 4 --script ${flow}/level_narrow_screen.script
   EXIT 0 OUTPUT ${no_scene_fault})

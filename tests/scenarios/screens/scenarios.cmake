@@ -48,7 +48,7 @@ haulage_screen(loading ARGS --scene levelselection --script ${screens}/loading.s
   "5,5=#101820" "530,160+220,40=#ffd23f" "640,330=#bfbfc7~16"
   "350,490=#e08a1e" "930,490=#3b4b5a")
 
-# Level 1 running: the sky (the intro camera is off), the cash panel with its green figure, the
+# A level running (the stand-in level of the level-cycle tests, at level 1's index): the sky (the intro camera is off), the cash panel with its green figure, the
 # countdown panel with its white figure and the sky between them, the pause button with its
 # white "II", the Finish button with its label, the hint, the car and the carrier's cab. The
 # placeholder level has no steering wheel.
@@ -60,7 +60,7 @@ set(level_buttons "70,650=#ffffff" "66,625=#ffffff" "100,625=#494c4e~12" "127,65
   "185,650=#ffffff" "188,625=#ffffff" "145,625=#494c4e~12"
   "1210,510=#46b140~24" "1085,540=#c83f35~24" "1152,540=#8fb8d8" "1210,370=#ffd23f~16"
   "1210,425=#8fb8d8" "1100,600=#8fb8d8")
-haulage_screen(level_hud ARGS --scene level1 --script ${screens}/level_hud.script CHECKS
+haulage_screen(level_hud ARGS --scene ${PROJECT_SOURCE_DIR}/tests/fixtures/flow/standin_level.json --index 3 --script ${screens}/level_hud.script CHECKS
   "5,300=#8fb8d8" "40,25=#0d1720" "260,75=#0d1720" "50,30+80,40=#7bed9f" "400,50=#8fb8d8"
   "560,25=#0d1720" "720,75=#0d1720" "600,30+80,40=#ffffff"
   "1175,25=#0d1720" "1245,95=#0d1720" "1195,40+30,38=#ffffff"
@@ -78,7 +78,7 @@ set(three_buttons "360,440=#e08a1e" "640,440=#e08a1e" "920,440=#e08a1e" "540,440
 set(two_buttons "460,440=#e08a1e" "820,440=#e08a1e" "640,440=#27475e" "360,440=#27475e"
   "920,440=#27475e")
 
-haulage_screen(pause ARGS --scene level1 --script ${screens}/pause.script CHECKS
+haulage_screen(pause ARGS --scene ${PROJECT_SOURCE_DIR}/tests/fixtures/flow/standin_level.json --index 3 --script ${screens}/pause.script CHECKS
   ${dialog_checks} ${three_buttons} "540,235+200,48=#ffd23f" "400,235+130,48!=#ffd23f")
 
 # The result dialogs, told apart by their buttons and by how far their titles reach to the left
@@ -95,6 +95,7 @@ foreach(row "success|Dia_Success|success" "failed|Dia_Failed|failed"
   list(GET row 1 method)
   list(GET row 2 dialog)
   configure_file(${screens}/result.script.in ${screens_out}/${name}.script @ONLY)
-  haulage_screen(result_${name} ARGS --scene level1 --script ${screens_out}/${name}.script
+  haulage_screen(result_${name} ARGS --scene ${PROJECT_SOURCE_DIR}/tests/fixtures/flow/standin_level.json --index 3
+    --script ${screens_out}/${name}.script
     CHECKS ${dialog_checks} ${${name}_checks})
 endforeach()

@@ -1,0 +1,127 @@
+// The autopilot's run: the levels of the ladder in order, each played to its result dialog.
+// A won level goes on by its Next button; a lost one is left for the next level by the same
+// load the level list makes.
+#include "app/autoplay/Autoplay.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/RunSetup.h"
+#include "app/autoplay/LevelPilot.h"
+#include "host/engine/Runtime.h"
+#include "host/input/Input.h"
+#include "host/prefs/Prefs.h"
+#include "host/scene/SceneManager.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+// A level that shows no result this long after it started is reported as stuck.
+constexpr int kLevelFrameLimit = 60 * 60 * 12;
+// Frames to wait for the next scene after Next.
+constexpr int kLoadFrameLimit = 60 * 20;
+
+// The ladder's levels, "level1", "level2", ... in ladder order.
+std::vector<std::string> ladderLevels() {
+    std::vector<std::string> out;
+    for (const host::LadderEntry& e : host::scenes().ladder().entries())
+        if (e.name.rfind("level", 0) == 0 && e.name.size() > 5 &&
+            e.name.find_first_not_of("0123456789", 5) == std::string::npos)
+            out.push_back(e.name);
+    return out;
+}
+
+bool chooseLevels(const std::string& which, std::vector<std::string>& out) {
+    const std::vector<std::string> all = ladderLevels();
+    if (which == "all") return out = all, !all.empty();
+    const std::string name =
+        which.find_first_not_of("0123456789") == std::string::npos ? "level" + which : which;
+    if (host::scenes().ladder().indexOf(name) < 0) return false;
+    out = {name};
+    return true;
+}
+
+}  // namespace
+
+int runAutoplay(const Options& given) {
+    printLog(given);
+    host::input().setPlatform(given.platform);
+    host::input().setScreenSize(given.screenWidth, given.screenHeight);
+    if (given.prefs.empty())
+        host::prefs().useMemory();
+    else
+        host::prefs().useFile(given.prefs);
+
+    Options o = given;
+    // The ladder first, to know its levels; then the first level as the start scene.
+    Options probe = o;
+    probe.scene = "0";
+    if (int status = openGame(probe); status >= 0) return status;
+    std::vector<std::string> levels;
+    if (!chooseLevels(o.autoplay, levels)) {
+        std::fprintf(stderr, "haulage: --autoplay: the ladder has no level '%s'\n",
+                     o.autoplay.c_str());
+        return 2;
+    }
+    o.scene = levels.front();
+    o.index.reset();
+    if (int status = openGame(o); status >= 0) return status;
+
+    host::Runtime runtime;
+    autoplay::Fingers fingers;
+    int lost = 0;
+    const std::size_t plays = levels.size() * static_cast<std::size_t>(o.rounds);
+    for (std::size_t play = 0; play < plays; ++play) {
+        const std::string& level = levels[play % levels.size()];
+        const std::uint64_t loaded = host::scenes().loads();
+        autoplay::LevelPilot pilot(*host::scenes().current());
+        autoplay::Outcome outcome = autoplay::Outcome::Playing;
+        int frames = 0;
+        while (outcome == autoplay::Outcome::Playing && frames < kLevelFrameLimit) {
+            host::input().beginFrame();
+            outcome = pilot.step(fingers, kFrameTime);
+            fingers.apply();
+            runtime.frame(kFrameTime);
+            ++frames;
+        }
+        const bool won = outcome == autoplay::Outcome::Won;
+        if (!won) ++lost;
+        std::printf("autoplay: %s (scene %d): %s in %d frames (%.1f s), %d crash%s",
+                    level.c_str(), host::scenes().currentIndex(),
+                    won ? "won" : (outcome == autoplay::Outcome::Lost ? "lost" : "stuck"), frames,
+                    frames * kFrameTime, pilot.crashes(), pilot.crashes() == 1 ? "" : "es");
+        if (!won) std::printf("; %s; %s", pilot.reason().c_str(), pilot.whereabouts().c_str());
+        std::printf("\n");
+        for (const std::string& p : pilot.problems()) std::printf("autoplay:   %s\n", p.c_str());
+        std::fflush(stdout);
+        if (play + 1 == plays) break;
+
+        // On to the next level: by the Next button after a win when it leads there, else the
+        // way the level list loads a level.
+        const std::string& nextLevel = levels[(play + 1) % levels.size()];
+        const int nextIndex = host::scenes().ladder().indexOf(nextLevel);
+        const bool byNext = won && nextIndex == host::scenes().currentIndex() + 1;
+        if (byNext) {
+            pilot.tapNext(fingers);
+        } else {
+            host::scenes().loadScene(nextLevel);
+        }
+        int waited = 0;
+        while (host::scenes().loads() == loaded && waited < kLoadFrameLimit) {
+            host::input().beginFrame();
+            fingers.apply();
+            runtime.frame(kFrameTime);
+            ++waited;
+        }
+        if (host::scenes().loads() == loaded) {
+            std::printf("autoplay: %s did not load after %s\n", nextLevel.c_str(), level.c_str());
+            return 1;
+        }
+    }
+    return finishRun(o, ScriptPlayer{}) == 0 && lost == 0 ? 0 : 1;
+}
+
+}  // namespace app

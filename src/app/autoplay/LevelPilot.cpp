@@ -1,0 +1,154 @@
+// The autopilot's view of a level: start button, driven vehicle, movers, dialogs.
+#include "app/autoplay/LevelPilot.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "delivery/CharterScript.h"
+#include "flow/GameDialogs.h"
+#include "flow/LevelStart.h"
+#include "host/core/Object.h"
+#include "host/core/Scene.h"
+#include "host/core/Transform.h"
+#include "host/render/Camera.h"
+#include "host/ui/Button.h"
+#include "host/ui/RectTransform.h"
+#include "packages/vehicle/VehicleDrive.h"
+#include "transport/LivesCarrier.h"
+
+namespace app::autoplay {
+
+namespace {
+
+template <class T>
+T* firstOf(const host::Scene& scene) {
+    for (host::Component* c : scene.componentsInOrder())
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+}
+
+bool shown(const host::Ref<host::Object>& o) { return o && o->activeInHierarchy(); }
+
+bool centreOf(const host::Object& o, host::Vector2& out) {
+    const auto* rt = o.getComponent<host::RectTransform>();
+    if (!rt) return false;
+    const host::Rect r = rt->screenRect();
+    out = {r.x + r.width / 2, r.y + r.height / 2};
+    return true;
+}
+
+}  // namespace
+
+LevelPilot::LevelPilot(host::Scene& scene) : scene_(scene) {
+    if (host::Object* host = scene.findWithTag("MainCamera"))
+        dialogs_ = host->getComponent<GameDialogs>();
+    start_ = firstOf<LevelStart>(scene);
+}
+
+Outcome LevelPilot::step(Fingers& fingers, float dt) {
+    ++frames_;
+    if (dialogs_) {
+        if (shown(dialogs_->success)) return reason_ = "won", Outcome::Won;
+        if (shown(dialogs_->failed)) return reason_ = "failed", Outcome::Lost;
+        if (shown(dialogs_->timesup)) return reason_ = "time up", Outcome::Lost;
+        if (shown(dialogs_->gameover)) return reason_ = "game over", Outcome::Lost;
+    }
+    if (start_ && shown(start_->LSB)) {
+        tapStart(fingers);
+        return Outcome::Playing;
+    }
+    vehicle::VehicleDrive* v = drivenVehicle();
+    if (!v) return Outcome::Playing;
+    const std::string name = v->object().name;
+    if (!driver_ || name != lastVehicle_) {
+        std::string problem;
+        Route route = routeFor(scene_, name, problem);
+        if (!problem.empty()) problems_.push_back(problem);
+        if (route.empty()) problems_.push_back("no autopilot route for '" + v->object().path() + "'");
+        const bool truck = v->frontWheels.size() + v->rearWheels.size() > 4;
+        driver_ = std::make_unique<DrivePilot>(std::move(route), truck ? 14.0f : 4.2f);
+        lastVehicle_ = name;
+    }
+    lastPosition_ = v->object().transform().position();
+    const std::vector<Mover> around = movers(dt);
+    press(fingers, *v, driver_->step(*v, around, dt));
+    if (std::getenv("AUTOPLAY_TRACE") && frames_ % 120 == 0)
+        std::printf("trace %d %s v=%.1f wp=%zu y=%d\n", frames_, whereabouts().c_str(), v->forwardSpeed(), driver_->waypoint(), driver_->yielding());
+    return Outcome::Playing;
+}
+
+void LevelPilot::tapStart(Fingers& fingers) {
+    // A tap every half second until the intro goes away (the first may land before the button
+    // listens).
+    if (frames_ % 30 != 5) return;
+    const host::Camera* cam = start_->cam.get();
+    if (!cam) return;
+    const host::Vector3 s = cam->worldToScreenPoint(start_->LSB->transform().position());
+    fingers.tap({s.x, s.y});
+}
+
+vehicle::VehicleDrive* LevelPilot::drivenVehicle() const {
+    for (host::Component* c : scene_.componentsInOrder())
+        if (auto* v = dynamic_cast<vehicle::VehicleDrive*>(c))
+            if (v->isActiveAndEnabled() && v->underControl()) return v;
+    return nullptr;
+}
+
+std::vector<Mover> LevelPilot::movers(float dt) {
+    std::vector<Mover> out;
+    std::map<const host::Object*, host::Vector3> now;
+    for (host::Component* c : scene_.componentsInOrder()) {
+        auto* walker = dynamic_cast<CharterScript*>(c);
+        if (!walker || !walker->object().activeInHierarchy()) continue;
+        const host::Object* o = &walker->object();
+        const host::Vector3 p = o->transform().position();
+        Mover m{p, {}};
+        if (auto it = moverPositions_.find(o); it != moverPositions_.end() && dt > 0)
+            m.velocity = (p - it->second) * (1 / dt);
+        now[o] = p;
+        out.push_back(m);
+    }
+    moverPositions_.swap(now);
+    return out;
+}
+
+void LevelPilot::press(Fingers& fingers, const vehicle::VehicleDrive& v, const Pedals& p) const {
+    const vehicle::VehicleButtons* set = v.buttons.get();
+    if (!set) return;
+    const auto hold = [&](int id, bool on, const host::Ref<host::Button>& b) {
+        host::Vector2 at;
+        if (on && b && centreOf(b->object(), at)) fingers.hold(id, at);
+    };
+    hold(1, p.race, set->race);
+    hold(2, p.brake, set->brake);
+    hold(3, p.handbrake, set->handbrake);
+    hold(4, p.left, set->left);
+    hold(5, p.right, set->right);
+}
+
+int LevelPilot::crashes() const {
+    int n = 0;
+    for (host::Component* c : scene_.componentsInOrder())
+        if (auto* carrier = dynamic_cast<LivesCarrier*>(c)) n += carrier->crashCount();
+    return n;
+}
+
+std::string LevelPilot::whereabouts() const {
+    if (lastVehicle_.empty()) return "no vehicle driven";
+    char text[160];
+    std::snprintf(text, sizeof text, "%s at (%.1f, %.1f, %.1f), way-point %zu of %zu",
+                  lastVehicle_.c_str(), lastPosition_.x, lastPosition_.y, lastPosition_.z,
+                  driver_ ? driver_->waypoint() + 1 : 0, driver_ ? driver_->waypoints() : 0);
+    return text;
+}
+
+bool LevelPilot::tapNext(Fingers& fingers) const {
+    if (!dialogs_ || !shown(dialogs_->success)) return false;
+    const host::Object* next = scene_.find(dialogs_->success->path() + "/next");
+    host::Vector2 at;
+    if (!next || !centreOf(*next, at)) return false;
+    fingers.tap(at);
+    return true;
+}
+
+}  // namespace app::autoplay

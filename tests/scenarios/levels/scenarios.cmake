@@ -1,0 +1,29 @@
+# The fifteen levels of the ladder (scenes/level*.json): the autopilot wins every one of them
+# through the on-screen buttons, and the ways to lose work in the real scenes.
+# (Included from tests/scenarios/CMakeLists.txt; CMAKE_CURRENT_LIST_DIR is this folder.)
+set(levels ${CMAKE_CURRENT_LIST_DIR})
+
+set(every_level_won)
+foreach(level RANGE 1 15)
+  math(EXPR index "${level} + 2")
+  list(APPEND every_level_won "autoplay: level${level} \\(scene ${index}\\): won in")
+endforeach()
+haulage_scenario(levels_autoplay_all
+  ARGS --headless --quiet --autoplay all
+  EXIT 0 OUTPUT ${every_level_won})
+
+haulage_scenario(levels_fifth_crash
+  ARGS --headless --quiet --scene level3 --script ${levels}/fifth_crash.script EXIT 0)
+haulage_scenario(levels_pedestrian_strike
+  ARGS --headless --quiet --scene level7 --script ${levels}/pedestrian.script EXIT 0)
+haulage_scenario(levels_traffic_restart
+  ARGS --headless --quiet --scene level15 --script ${levels}/traffic_restart.script EXIT 0)
+haulage_scenario(levels_time_up
+  ARGS --headless --quiet --scene level2 --script ${levels}/time_up.script EXIT 0)
+
+# The committed level files are what the level generator writes.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME scenario.levels_generated
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/levelgen/levelgen.py --check)
+endif()
