@@ -7,7 +7,7 @@
 namespace app {
 
 const char* usageText() {
-    return "usage: haulage [--headless] [--ladder FILE] [--scene NAME|INDEX|PATH.json]\n"
+    return "usage: haulage [--headless] [--ladder FILE|NAME] [--scene NAME|INDEX|PATH.json]\n"
            "               [--index K] [--frames N] [--script FILE] [--prefs FILE]\n"
            "               [--screenshot FILE]\n"
            "               [--platform android|ios|editor|desktop] [--screen WxH] [--seed N]\n"
@@ -15,7 +15,8 @@ const char* usageText() {
            "               [--no-vsync] [--quiet] [--dump] [--help] [--version]\n"
            "\n"
            "  --headless   no window, no sound device, exactly 1/60 s per frame\n"
-           "  --ladder     scene ladder file (default: the game's scenes/ladder.json)\n"
+           "  --ladder     scene ladder file, or the name of a mission ladder beside the\n"
+           "               game's (pizza, horse, excavator, air); default: scenes/ladder.json\n"
            "  --scene      start scene by name, index or scene file path (default: index 0)\n"
            "  --index      scene index the start scene reports\n"
            "  --frames     frames to run (default: to the script's last line, else 600\n"

@@ -112,8 +112,19 @@ void printLog(const Options& o) {
 int openGame(const Options& o) {
     host::random().seed(o.seed);
     auto& scenes = host::scenes();
-    if (auto problems = scenes.loadLadder(o.ladder.empty() ? defaultLadder() : o.ladder);
-        !problems.empty())
+    std::filesystem::path ladder = o.ladder.empty() ? defaultLadder() : o.ladder;
+    if (!o.ladder.empty() && !endsWith(o.ladder, ".json")) {
+        // A ladder by name: one of the mission ladders beside the game's own.
+        if (auto problems = scenes.loadLadder(defaultLadder()); !problems.empty())
+            return printProblems(problems);
+        ladder = scenes.ladderNamed(o.ladder);
+        if (ladder.empty() || !std::filesystem::exists(ladder)) {
+            std::fprintf(stderr, "haulage: no ladder named '%s' beside %s\n", o.ladder.c_str(),
+                         defaultLadder().c_str());
+            return 2;
+        }
+    }
+    if (auto problems = scenes.loadLadder(ladder); !problems.empty())
         return printProblems(problems);
     return openStartScene(o);
 }

@@ -43,6 +43,7 @@ LevelPilot::LevelPilot(host::Scene& scene) : scene_(scene) {
     if (host::Object* host = scene.findWithTag("MainCamera"))
         dialogs_ = host->getComponent<GameDialogs>();
     start_ = firstOf<LevelStart>(scene);
+    pilots_ = makePilots();
 }
 
 Outcome LevelPilot::step(Fingers& fingers, float dt) {
@@ -57,8 +58,14 @@ Outcome LevelPilot::step(Fingers& fingers, float dt) {
         tapStart(fingers);
         return Outcome::Playing;
     }
+    for (const auto& pilot : pilots_)
+        if (pilot->step(scene_, fingers, dt)) {
+            lastPilot_ = pilot.get();
+            return Outcome::Playing;
+        }
     vehicle::VehicleDrive* v = drivenVehicle();
     if (!v) return Outcome::Playing;
+    lastPilot_ = nullptr;
     const std::string name = v->object().name;
     if (!driver_ || name != lastVehicle_) {
         std::string problem;
@@ -134,6 +141,7 @@ int LevelPilot::crashes() const {
 }
 
 std::string LevelPilot::whereabouts() const {
+    if (lastPilot_) return lastPilot_->whereabouts();
     if (lastVehicle_.empty()) return "no vehicle driven";
     char text[160];
     std::snprintf(text, sizeof text, "%s at (%.1f, %.1f, %.1f), way-point %zu of %zu",

@@ -10,6 +10,7 @@
 
 #include "app/autoplay/DrivePilot.h"
 #include "app/autoplay/Fingers.h"
+#include "app/autoplay/MissionPilot.h"
 
 class GameDialogs;
 class LevelStart;
@@ -57,6 +58,8 @@ class LevelPilot {
     std::string reason_ = "playing";
     std::string lastVehicle_;
     std::unique_ptr<DrivePilot> driver_;
+    std::vector<std::unique_ptr<MissionPilot>> pilots_;
+    const MissionPilot* lastPilot_ = nullptr;
     host::Vector3 lastPosition_{};
     std::map<const host::Object*, host::Vector3> moverPositions_;
     std::vector<std::string> problems_;

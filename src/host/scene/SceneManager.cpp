@@ -33,6 +33,30 @@ std::vector<SceneProblem> SceneManager::loadLadder(const std::filesystem::path& 
     return problems;
 }
 
+std::filesystem::path SceneManager::ladderNamed(std::string_view name) const {
+    if (name.empty() || name.size() > 40 ||
+        name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-_") != std::string_view::npos)
+        return {};
+    const std::filesystem::path dir = ladder_.directory();
+    if (name == "game") return dir / "ladder.json";
+    return dir / ("ladder_" + std::string(name) + ".json");
+}
+
+bool SceneManager::switchLadder(std::string_view name) {
+    const std::filesystem::path file = ladderNamed(name);
+    if (file.empty()) {
+        hostLog("scene", "no ladder is named '" + std::string(name) +
+                             "' (lower-case letters, digits, '-' and '_')");
+        return false;
+    }
+    SceneLadder next;
+    auto problems = next.load(file);
+    for (const SceneProblem& p : problems) hostLog("scene", p.text());
+    if (!problems.empty()) return false;
+    ladder_ = std::move(next);
+    return loadScene(0);
+}
+
 std::optional<SceneManager::Request> SceneManager::requestFor(int index, const char* how) {
     const LadderEntry* e = ladder_.at(index);
     if (!e) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/core/Scene.h"
@@ -62,6 +63,13 @@ class SceneManager {
 
     // Reads the ladder; on any problem the previous ladder stays.
     std::vector<SceneProblem> loadLadder(const std::filesystem::path& path);
+    // The ladder file named `name` beside the loaded ladder: "ladder_NAME.json" in its folder,
+    // or the folder's own "ladder.json" for "game". A name is lower-case letters, digits, '-'
+    // and '_' only, so scene data cannot point the game at another folder; empty otherwise.
+    std::filesystem::path ladderNamed(std::string_view name) const;
+    // Loads the ladder named `name` (see ladderNamed) and then its scene 0, at the end of the
+    // frame; when the ladder cannot be read the running ladder and scene stay. False then.
+    bool switchLadder(std::string_view name);
     const SceneLadder& ladder() const { return ladder_; }
 
     // The running scene (null before the first load). During the old scene's OnDisable and
