@@ -199,10 +199,10 @@ def templates():
                         box("top", (0, 1.0, 0), (1.06, 0.08, 0.2), "#f0a020")])
     t["Goal"] = obj("goal", components=[comp("BoxCollider", {"isTrigger": True, "size": [3.0, 2.0, 2.0], "center": [0, 1, 0]})],
                     children=[box("mark", (0, 0.03, 0), (3.0, 0.04, 2.0), "#2ecc71aa")])
+    # A flat arrow seen from above and behind, in front of the camera that carries it.
     t["Arrow"] = obj("arrow", components=[comp("TargetPod")], children=[
-        box("shaft", (0, 0, -0.25), (0.18, 0.12, 0.9), "#ffd23f"),
-        obj("head", position=(0, 0, 0.35), rotation=(90, 0, 0), scale=(0.5, 0.25, 0.5),
-            components=[comp("MeshRenderer", {"shape": "cylinder", "color": "#ffd23f"})])])
+        box("shaft", (0, 0, -0.3), (0.16, 0.04, 0.6), "#ffd23f"),
+        box("head", (0, 0, 0.05), (0.38, 0.04, 0.38), "#ffd23f", rotation=(0, 45, 0))])
     t["LowerRamp"] = obj("ramp", tag="Ground", children=[ramp_parts(LOWER_RAMP_LEN, LOWER_DECK_Y)])
     t["UpperRamp"] = obj("ramp", tag="Ground", children=[ramp_parts(UPPER_RAMP_LEN, UPPER_DECK_Y)])
     t["CarrierLookalike"] = obj("truck look-alike", tag="Truck", children=carrier_body(False))
@@ -516,7 +516,7 @@ def lookalike_car(name, colour, slot=None, pos=None, yaw=180, parent_z=0, active
 def follow_camera(name, target, distance, height, active, arrow=None, arrow_target=None):
     kids = []
     if arrow:
-        kids.append(place("Arrow", arrow, position=(0, 1.4, 5),
+        kids.append(place("Arrow", arrow, position=(0, 0.9, 4),
                           overrides={".": {"TargetPod": {"fields": {"arrowTarget": arrow_target}}}}))
     return obj(name, position=(0, height, -distance), active=active, components=[
         comp("Camera", {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 600,
@@ -894,7 +894,7 @@ def ring_level(L, relay, long):
                 comp("CarsWorking1", lives_fields("lifes", "lifecar1", L.tc, car_buttons))]
     L.objects.append(car_object("car1", CAR_COLOURS["car1"], (66, 128), 180, car1_beh, active=False))
     truck_cam = follow_camera("truckcamera", "truck", 16, 7, False, "arrow", "course/Ring")
-    truck_cam["children"].append(place("Arrow", "arrow3", position=(2.5, 1.4, 5), scale=(0.6, 0.6, 0.6),
+    truck_cam["children"].append(place("Arrow", "arrow3", position=(1.2, 0.9, 4), scale=(0.6, 0.6, 0.6),
                                        overrides={".": {"TargetPod": {"fields": {"arrowTarget": "goals/Destination 3"}}}}))
     L.objects += [follow_camera("carcamera", "car2", 7, 3, True, "arrow", "goals/Destination 2"), truck_cam,
                   follow_camera("car1camera", "car1", 7, 3, False, "arrow", "course/Ring 10")]
