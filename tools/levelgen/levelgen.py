@@ -702,9 +702,10 @@ def loading_level(L, deck, truck_phase, long):
     cars_fields.update(ring_fields(1, 9))
     cars_fields.update(ring_fields(11, 19))
     car_buttons = prefixed("car", CAR_BUTTONS)
-    car1_beh = [comp("CarsWorking", dict(cars_fields, car1=True))]
-    if long:
-        car1_beh.append(comp("CarsWorking1", lives_fields("lifes", "lifecar1", L.tc, car_buttons)))
+    # Car 1's lives: the relay car's carrier, whose hand-over at "Destination 2" cannot happen
+    # while car 1 drives, since that goal lights up only at the end of car 2's rings.
+    car1_beh = [comp("CarsWorking", dict(cars_fields, car1=True)),
+                comp("CarsWorking1", lives_fields(None, "lifecar1", L.tc, car_buttons))]
     car2_lives = lives_fields("lifes", "lifecar2", L.tc, car_buttons)
     car2_lives.update({"car2original": "car2", "car2camera": "carcamera", "lifecar2": "Canvas/carcontrols/lifecar2",
                        "lifecar1": "Canvas/carcontrols/lifecar1", "destination2": f"goals/{car2_goal_name}",
