@@ -4,11 +4,13 @@
 #include "app/autoplay/Autoplay.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/RunSetup.h"
 #include "app/autoplay/LevelPilot.h"
+#include "app/autoplay/MissionPilot.h"
 #include "host/engine/Runtime.h"
 #include "host/input/Input.h"
 #include "host/prefs/Prefs.h"
@@ -99,26 +101,41 @@ int runAutoplay(const Options& given) {
         std::fflush(stdout);
         if (play + 1 == plays) break;
 
-        // On to the next level: by the Next button after a win when it leads there, else the
-        // way the level list loads a level.
+        // On to the next level: by the Next button after a win when the next level lies ahead,
+        // else the way the level list loads a level.
         const std::string& nextLevel = levels[(play + 1) % levels.size()];
         const int nextIndex = host::scenes().ladder().indexOf(nextLevel);
-        const bool byNext = won && nextIndex == host::scenes().currentIndex() + 1;
+        const bool byNext = won && nextIndex > host::scenes().currentIndex();
         if (byNext) {
             pilot.tapNext(fingers);
         } else {
             host::scenes().loadScene(nextLevel);
         }
-        int waited = 0;
-        while (host::scenes().loads() == loaded && waited < kLoadFrameLimit) {
-            host::input().beginFrame();
-            fingers.apply();
-            runtime.frame(kFrameTime);
-            ++waited;
-        }
-        if (host::scenes().loads() == loaded) {
-            std::printf("autoplay: %s did not load after %s\n", nextLevel.c_str(), level.c_str());
-            return 1;
+        // A scene Next leads to before the next level (a shop) is played by the mission pilots
+        // until it loads the scene after it.
+        std::uint64_t before = loaded;
+        while (true) {
+            std::vector<std::unique_ptr<autoplay::MissionPilot>> between;
+            if (before != loaded) between = autoplay::makePilots();
+            int waited = 0;
+            while (host::scenes().loads() == before && waited < kLoadFrameLimit) {
+                host::input().beginFrame();
+                for (const auto& p : between)
+                    if (p->step(*host::scenes().current(), fingers, kFrameTime)) break;
+                fingers.apply();
+                runtime.frame(kFrameTime);
+                ++waited;
+            }
+            if (host::scenes().loads() == before) {
+                std::printf("autoplay: %s did not load after %s\n", nextLevel.c_str(),
+                            level.c_str());
+                return 1;
+            }
+            const int at = host::scenes().currentIndex();
+            if (at == nextIndex || !byNext || at > nextIndex) break;
+            std::printf("autoplay: passing %s (scene %d) on the way to %s\n",
+                        host::scenes().ladder().at(at)->name.c_str(), at, nextLevel.c_str());
+            before = host::scenes().loads();
         }
     }
     return finishRun(o, ScriptPlayer{}) == 0 && lost == 0 ? 0 : 1;
