@@ -82,7 +82,8 @@ void GameDialogs::Dia_Success() {
 // Completing level k (scene index k + 2) unlocks level k + 1; the stored value never drops.
 void GameDialogs::unlockNextLevel() {
     const int n = scene().buildIndex() - 1;
-    if (host::prefs().getInt(PrefKeys::LevelOpen) < n) host::prefs().setInt(PrefKeys::LevelOpen, n);
+    if (host::prefs().getInt(PrefKeys::levelOpen()) < n)
+        host::prefs().setInt(PrefKeys::levelOpen(), n);
 }
 
 void GameDialogs::Dia_Failed() {

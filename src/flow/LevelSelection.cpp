@@ -37,10 +37,10 @@ std::string levelScene(int level) {
 
 void LevelSelection::Awake() {
     host::Prefs& prefs = host::prefs();
-    host::debugLog(std::to_string(prefs.getInt(PrefKeys::LevelOpen)));
-    if (prefs.getInt(PrefKeys::LevelOpen) == 0) prefs.setInt(PrefKeys::LevelOpen, 1);
-    if (prefs.getInt(PrefKeys::LevelOpen) == 16) prefs.setInt(PrefKeys::LevelOpen, 15);
-    levelOpen = prefs.getInt(PrefKeys::LevelOpen);
+    host::debugLog(std::to_string(prefs.getInt(PrefKeys::levelOpen())));
+    if (prefs.getInt(PrefKeys::levelOpen()) == 0) prefs.setInt(PrefKeys::levelOpen(), 1);
+    if (prefs.getInt(PrefKeys::levelOpen()) == 16) prefs.setInt(PrefKeys::levelOpen(), 15);
+    levelOpen = prefs.getInt(PrefKeys::levelOpen());
 
     if (levels.size() < static_cast<std::size_t>(kLevelCount))
         faults_.report(*this, "levels",

@@ -2,10 +2,21 @@
 // reader and writer uses these names so that they agree.
 #pragma once
 
+#include <string>
+
+#include "host/scene/SceneManager.h"
+
 namespace PrefKeys {
 
 // Unlocked levels: level buttons 1 to LevelOpen are usable. Absent reads as 0.
 inline constexpr const char* LevelOpen = "LevelOpen";
+// The unlocked-levels key of the running ladder: "LevelOpen" for the car-transport ladder,
+// "LevelOpen_NAME" for the mission ladder NAME, so that winning a mission level unlocks no car
+// level.
+inline std::string levelOpen() {
+    const std::string& ladder = host::scenes().ladderName();
+    return ladder.empty() || ladder == "game" ? LevelOpen : std::string(LevelOpen) + "_" + ladder;
+}
 // The player's cash in whole units. Absent reads as 0.
 inline constexpr const char* myCash = "myCash";
 // Level bonus, set with the cash reset of the pizza shop; nothing reads it.

@@ -27,8 +27,20 @@ SceneManager::AsyncJob::~AsyncJob() = default;
 SceneManager::AsyncJob::AsyncJob(AsyncJob&&) noexcept = default;
 SceneManager::AsyncJob& SceneManager::AsyncJob::operator=(AsyncJob&&) noexcept = default;
 
+namespace {
+
+std::string nameOfLadder(const std::filesystem::path& file) {
+    const std::string stem = file.stem().string();
+    if (stem == "ladder") return "game";
+    if (stem.rfind("ladder_", 0) == 0) return stem.substr(7);
+    return stem;
+}
+
+}  // namespace
+
 std::vector<SceneProblem> SceneManager::loadLadder(const std::filesystem::path& path) {
     auto problems = ladder_.load(path);
+    ladderName_ = nameOfLadder(path);
     for (const SceneProblem& p : problems) hostLog("scene", p.text());
     return problems;
 }
@@ -54,6 +66,7 @@ bool SceneManager::switchLadder(std::string_view name) {
     for (const SceneProblem& p : problems) hostLog("scene", p.text());
     if (!problems.empty()) return false;
     ladder_ = std::move(next);
+    ladderName_ = nameOfLadder(file);
     return loadScene(0);
 }
 
@@ -224,6 +237,7 @@ void SceneManager::reset() {
     currentIndex_ = -1;
     currentName_.clear();
     ladder_.clear();
+    ladderName_.clear();
     pacing_ = AsyncPacing{};
     quitRequested_ = false;
 }

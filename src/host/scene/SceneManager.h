@@ -71,6 +71,9 @@ class SceneManager {
     // frame; when the ladder cannot be read the running ladder and scene stay. False then.
     bool switchLadder(std::string_view name);
     const SceneLadder& ladder() const { return ladder_; }
+    // "game" for the game's own ladder.json, NAME for a ladder_NAME.json beside it, else the
+    // ladder file's name without its extension.
+    const std::string& ladderName() const { return ladderName_; }
 
     // The running scene (null before the first load). During the old scene's OnDisable and
     // OnDestroy at a scene change it is still the old scene, with its index and name.
@@ -137,6 +140,7 @@ class SceneManager {
     Scene* retiring_ = nullptr;
     int currentIndex_ = -1;
     std::uint64_t loads_ = 0;
+    std::string ladderName_;
     std::string currentName_;
     std::optional<Request> pending_;
     std::vector<AsyncJob> jobs_;
