@@ -67,3 +67,7 @@ endforeach()
 haulage_scenario(flow_level_narrow_screen
   ARGS --headless --screen 960x720 --scene ${standin} --index 4 --script ${flow}/level_narrow_screen.script
   EXIT 0 OUTPUT ${no_scene_fault})
+
+haulage_scenario(flow_mission_ladders
+  ARGS --headless --script ${flow}/mission_ladders.script
+  EXIT 0 OUTPUT ${no_scene_fault})
