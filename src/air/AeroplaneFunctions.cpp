@@ -79,5 +79,6 @@ void AeroplaneWatch::spawnBlast() {
     if (!blast) return faults_.notSet(*this, "blast");
     if (!blastpos) return faults_.notSet(*this, "blastpos");
     const host::Transform& at = blastpos->transform();
-    scene().instantiate(*blast, at.position(), at.rotation());
+    // The template is usually an inactive object of the scene: the copy goes off visibly.
+    scene().instantiate(*blast, at.position(), at.rotation()).setActive(true);
 }

@@ -95,6 +95,9 @@ void CrashSensor::spawnEffect(host::Object& plane) {
     if (!Effect) return faults_.report(*this, "Effect", "is not set; the crash has no explosion");
     const host::Transform& at = plane.transform();
     host::Object& copy = scene().instantiate(*Effect, at.position(), at.rotation());
+    // The template is usually an inactive object of the scene: the copy goes off visibly, and
+    // its body joins the world before it is set spinning.
+    copy.setActive(true);
     auto* from = plane.getComponent<host::Rigidbody>();
     auto* to = copy.getComponent<host::Rigidbody>();
     if (!from || !to) return;

@@ -32,7 +32,12 @@ void enem::bind(host::Binder<enem>& b) {
 }
 
 void enem::Update() {
-    if (!Target) return faults_.notSet(*this, "Target");
+    if (!Target) {
+        // A target that was there and went (a plane blown up) leaves the mover standing.
+        if (!hadTarget_) faults_.notSet(*this, "Target");
+        return;
+    }
+    hadTarget_ = true;
     const host::Vector3 from = transform().position();
     const host::Vector3 to = Target->transform().position();
     const host::Vector3 gap = to - from;
@@ -50,7 +55,11 @@ void targetflow::bind(host::Binder<targetflow>& b) {
 }
 
 void targetflow::Update() {
-    if (!target) return faults_.notSet(*this, "target");
+    if (!target) {
+        if (!hadTarget_) faults_.notSet(*this, "target");
+        return;
+    }
+    hadTarget_ = true;
     const host::Vector3 at = target->transform().position();
     transform().setPosition({at.x, transform().position().y, at.z});
 }

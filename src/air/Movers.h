@@ -33,6 +33,7 @@ class enem : public host::Behaviour {
     static void bind(host::Binder<enem>& b);
 
   private:
+    bool hadTarget_ = false;  // a target gone since is no scene fault
     host::FaultOnce faults_;
 };
 
@@ -46,5 +47,6 @@ class targetflow : public host::Behaviour {
     static void bind(host::Binder<targetflow>& b);
 
   private:
+    bool hadTarget_ = false;  // a target gone since is no scene fault
     host::FaultOnce faults_;
 };

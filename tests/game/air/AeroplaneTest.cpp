@@ -132,6 +132,22 @@ TEST_F(AeroplaneTest, FailureSequenceOfTheForwardVariantKeepsThePlane) {
     EXPECT_EQ(w.runningRoutines(), 0u);
 }
 
+// Level designers keep the blast template as an inactive object of the scene; the copy that
+// goes off must show.
+TEST_F(AeroplaneTest, BlastFromAnInactiveTemplateShows) {
+    plane<AeroplaneFunctions>();
+    blast_->setActive(false);
+    obstacle("tower", "Untagged", {}, Vector3::forward(), 1);
+    seconds(0.2);
+    ASSERT_EQ(blasts(), 1);
+    for (Object* o : scene().allObjects()) {
+        if (o->name == "blast" && o != blast_) {
+            EXPECT_TRUE(o->activeInHierarchy());
+        }
+    }
+    EXPECT_FALSE(blast_->activeSelf());
+}
+
 TEST_F(AeroplaneTest, FailureSequenceOfTheTwinDestroysThePlaneItRunsOn) {
     plane<AeroplaneFunctions1>();
     obstacle("bridge", "Untagged", {}, Vector3::up(), 1);

@@ -165,6 +165,21 @@ TEST_F(CrashSensorTest, CrashFreezesSpawnsSpinningCopyHidesPartsAndFailsASecondL
     EXPECT_EQ(time().timeScale, 0);
 }
 
+// The explosion template is usually an inactive object of the scene: the copy shows and its
+// body spins all the same.
+TEST_F(CrashSensorTest, ExplosionFromAnInactiveTemplateShowsAndSpins) {
+    fighter<frontRaycast>();
+    effect_->setActive(false);
+    obstacle("rock", "crash", {}, Vector3::forward(), 10);
+    frame();
+    Object* copy = explosion();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->activeInHierarchy());
+    EXPECT_FALSE(effect_->activeSelf());
+    frame();
+    EXPECT_GT(copy->getComponent<Rigidbody>()->angularVelocity().magnitude(), 0.01f);
+}
+
 TEST_F(CrashSensorTest, WithoutEffectTheCrashStillFreezesHidesAndFails) {
     auto& s = fighter<topRaycas>();
     s.Effect = nullptr;

@@ -71,5 +71,22 @@ TEST_F(MoversTest, MissingTargetsAreReportedOnce) {
     EXPECT_EQ(logsContaining("shadow: targetflow.target is not set"), 1);
 }
 
+// A target destroyed during play (the plane blown up) is no scene fault: the movers stand.
+TEST_F(MoversTest, MoversOfADestroyedTargetStandQuietly) {
+    Object& target = object("plane");
+    target.transform().setPosition({0, 0, 50});
+    Object& homing = object("homing");
+    homing.addComponent<enem>().Target = target.ref();
+    Object& shadow = object("shadow");
+    shadow.addComponent<targetflow>().target = target.ref();
+    frames(2);
+    scene().destroy(target);
+    frames(3);
+    const Vector3 at = homing.transform().position();
+    frame();
+    EXPECT_EQ(homing.transform().position(), at);
+    EXPECT_EQ(logsContaining("is not set"), 0);
+}
+
 }  // namespace
 }  // namespace air_test
