@@ -1,0 +1,30 @@
+# The pizza-delivery ladder (scenes/ladder_pizza.json, scenes/pizza/): the autopilot wins every
+# level on foot and by car, and the ways to lose work in the real scenes.
+# (Included from tests/scenarios/CMakeLists.txt; CMAKE_CURRENT_LIST_DIR is this folder.)
+set(pizza ${CMAKE_CURRENT_LIST_DIR})
+
+set(every_pizza_level_won)
+foreach(level RANGE 1 6)
+  math(EXPR index "${level} + 2")
+  list(APPEND every_pizza_level_won "autoplay: level${level} \\(scene ${index}\\): won in")
+endforeach()
+haulage_scenario(pizza_autoplay_all TWICE
+  ARGS --headless --quiet --ladder pizza --autoplay all
+  EXIT 0 OUTPUT ${every_pizza_level_won})
+
+haulage_scenario(pizza_fifth_crash
+  ARGS --headless --quiet --ladder pizza --scene level1 --script ${pizza}/fifth_crash.script EXIT 0)
+haulage_scenario(pizza_menus
+  ARGS --headless --quiet --ladder pizza --script ${pizza}/menus.script EXIT 0)
+haulage_scenario(pizza_counter
+  ARGS --headless --quiet --ladder pizza --scene level5 --script ${pizza}/counter.script EXIT 0)
+haulage_scenario(pizza_cash_fail
+  ARGS --headless --quiet --ladder pizza --scene level6 --script ${pizza}/cash_fail.script EXIT 0)
+haulage_scenario(pizza_cash_reward
+  ARGS --headless --quiet --ladder pizza --scene level6 --script ${pizza}/cash_reward.script EXIT 0)
+
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME scenario.pizza_generated
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/levelgen/pizza.py --check)
+endif()
