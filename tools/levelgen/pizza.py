@@ -46,6 +46,11 @@ def dialog_host(follow=None, walker=None, arrows=(), fixed=None):
     camera's follow and the boy's joystick walker as well."""
     host = copy.deepcopy(level_cycle_templates()["DialogHost"])
     host.pop("//", None)
+    # The template's walkers are there switched off for levels that place it; this host has
+    # its own walker, so it leaves them out.
+    host["components"] = [c for c in host["components"]
+                          if c["type"] not in ("JoystickEvent", "JoystickEvent1")
+                          and not (c["type"] == "AudioSource" and c.get("enabled") is False)]
     for c in host["components"]:
         if c["type"] == "Camera":
             c["fields"] = {"orthographic": False, "fieldOfView": 60, "nearClipPlane": 0.3,

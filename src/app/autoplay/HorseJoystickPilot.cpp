@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "delivery/HorseWorking.h"
 #include "host/core/Object.h"
 #include "host/core/Scene.h"
 #include "host/core/Transform.h"
@@ -48,6 +49,13 @@ host::Vector2 HorseJoystickPilot::stickFor(host::Vector3 at, host::Vector3 forwa
 }
 
 bool HorseJoystickPilot::step(host::Scene& scene, Fingers& fingers, float) {
+    // Only the horse levels: other levels walk their characters with pilots of their own.
+    if (!horseLevel_) {
+        horseLevel_ = 2;
+        for (host::Component* c : scene.componentsInOrder())
+            if (dynamic_cast<HorseWorking*>(c)) horseLevel_ = 1;
+    }
+    if (horseLevel_ != 1) return false;
     const joystick::Joystick* stick = liveStick(scene);
     if (!stick) {
         held_ = nullptr;

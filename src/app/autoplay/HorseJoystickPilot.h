@@ -28,6 +28,7 @@ class HorseJoystickPilot : public MissionPilot {
     static constexpr int kFinger = 6;
 
     const joystick::Joystick* held_ = nullptr;
+    int horseLevel_ = 0;   // 0 not looked yet, 1 the level has horses, 2 it has none
     bool lifted_ = false;  // the finger was lifted for one frame before a new stick
     std::string character_;
     Route route_;
