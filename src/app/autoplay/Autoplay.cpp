@@ -4,6 +4,7 @@
 #include "app/autoplay/Autoplay.h"
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "app/RunSetup.h"
 #include "app/autoplay/LevelPilot.h"
 #include "app/autoplay/MissionPilot.h"
+#include "host/audio/AudioListener.h"
+#include "host/core/Behaviour.h"
+#include "host/core/Scene.h"
 #include "host/engine/Runtime.h"
 #include "host/input/Input.h"
 #include "host/prefs/Prefs.h"
@@ -46,6 +50,36 @@ bool chooseLevels(const std::string& which, std::vector<std::string>& out) {
     return true;
 }
 
+// What is alive at the end of a round, in the scene that ends it and in the process: the same
+// figures after every round mean nothing piles up across scene loads.
+struct Census {
+    std::size_t objects = 0, routines = 0, sources = 0;
+    bool operator==(const Census&) const = default;
+};
+
+Census census() {
+    Census c;
+    if (const host::Scene* scene = host::scenes().current()) {
+        c.objects = scene->allObjects().size();
+        for (host::Component* comp : scene->componentsInOrder())
+            if (auto* b = dynamic_cast<host::Behaviour*>(comp)) c.routines += b->runningRoutines();
+    }
+    c.sources = host::audio().liveSources().size();
+    return c;
+}
+
+// Resident and peak resident memory of the process in MB, from /proc (0 where there is none).
+void residentMemory(double& now, double& peak) {
+    now = peak = 0;
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    double kb = 0;
+    while (status >> key) {
+        if (key == "VmRSS:" && status >> kb) now = kb / 1024;
+        if (key == "VmHWM:" && status >> kb) peak = kb / 1024;
+    }
+}
+
 }  // namespace
 
 int runAutoplay(const Options& given) {
@@ -75,6 +109,9 @@ int runAutoplay(const Options& given) {
     host::Runtime runtime;
     autoplay::Fingers fingers;
     int lost = 0;
+    Census firstRound;
+    double firstRss = 0;
+    bool leaks = false;
     const std::size_t plays = levels.size() * static_cast<std::size_t>(o.rounds);
     for (std::size_t play = 0; play < plays; ++play) {
         const std::string& level = levels[play % levels.size()];
@@ -99,6 +136,18 @@ int runAutoplay(const Options& given) {
         std::printf("\n");
         for (const std::string& p : pilot.problems()) std::printf("autoplay:   %s\n", p.c_str());
         std::fflush(stdout);
+        if ((play + 1) % levels.size() == 0 && o.rounds > 1) {
+            const std::size_t round = (play + 1) / levels.size();
+            const Census now = census();
+            double rss = 0, peak = 0;
+            residentMemory(rss, peak);
+            if (round == 1) firstRound = now, firstRss = rss;
+            std::printf("autoplay: round %zu: resident %.1f MB (%+.1f %% on round 1), peak %.1f MB; "
+                        "%zu objects, %zu routines in the scene, %zu sound sources alive\n",
+                        round, rss, firstRss > 0 ? (rss - firstRss) * 100 / firstRss : 0.0, peak,
+                        now.objects, now.routines, now.sources);
+            if (!(now == firstRound)) leaks = true;
+        }
         if (play + 1 == plays) break;
 
         // On to the next level: by the Next button after a win when the next level lies ahead,
@@ -138,7 +187,8 @@ int runAutoplay(const Options& given) {
             before = host::scenes().loads();
         }
     }
-    return finishRun(o, ScriptPlayer{}) == 0 && lost == 0 ? 0 : 1;
+    if (leaks) std::printf("autoplay: what is alive at the end of a round changed between rounds\n");
+    return finishRun(o, ScriptPlayer{}) == 0 && lost == 0 && !leaks ? 0 : 1;
 }
 
 }  // namespace app
