@@ -27,3 +27,9 @@ if(Python3_Interpreter_FOUND)
   add_test(NAME scenario.levels_generated
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/levelgen/levelgen.py --check)
 endif()
+
+# Played over and over in one process, the levels leave nothing behind: the same objects,
+# routines and sound sources are alive at the end of every round (a change fails the run).
+haulage_scenario(levels_rounds_leave_nothing_behind
+  ARGS --headless --quiet --ladder air --autoplay all --rounds 5
+  EXIT 0 OUTPUT "autoplay: round 5: ")
