@@ -2,17 +2,20 @@
 // meshes (some textured, wheels turning, a walking figure), sprites and 3D text, a HUD canvas
 // laid out for 800 x 480 and a GUI pass with a turning steering wheel. Reports frames per
 // second and how a frame splits between simulation (the game loop's phases) and drawing
-// (building the draw list, GL calls, and waiting for the GPU).
+// (building the draw list, GL calls, and waiting for the GPU). The same for a level of the
+// game's ladder, opened as a game run opens it: --scene=NAME (default level15), --ladder=FILE,
+// --script=FILE, --warmup=FRAMES.
 #include <benchmark/benchmark.h>
-
-#include <SDL2/SDL.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "GlContext.h"
+#include "LevelRun.h"
 #include "host/anim/Animation.h"
 #include "host/core/Behaviour.h"
 #include "host/core/Object.h"
@@ -28,6 +31,7 @@
 #include "host/render/SpriteRenderer.h"
 #include "host/render/TextMesh.h"
 #include "host/render/Texture.h"
+#include "host/render/gl/DrawList.h"
 #include "host/render/gl/GlRenderer.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
@@ -222,33 +226,6 @@ std::unique_ptr<Scene> level() {
     return s;
 }
 
-// A hidden window with a GL 3.3 core context (the offscreen driver without a display).
-struct Context {
-    SDL_Window* window = nullptr;
-    SDL_GLContext gl = nullptr;
-    std::string error;
-    Context() {
-        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = SDL_GetError();
-            return;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        window = SDL_CreateWindow("render bench", 0, 0, kWidth, kHeight,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window) gl = SDL_GL_CreateContext(window);
-        if (!gl) error = SDL_GetError();
-    }
-    ~Context() {
-        if (gl) SDL_GL_DeleteContext(gl);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-};
-
 // The frame loop's phases on one scene, as Runtime::frame runs them.
 void simulate(Scene& s) {
     input().beginFrame();
@@ -263,10 +240,61 @@ void simulate(Scene& s) {
     s.endFrame();
 }
 
+// CPU time of every thread of the process (the rasteriser's threads included): steadier than
+// the wall clock on a machine shared with other work.
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// Times frames of `step` (the simulation) then drawing `scene()`; counters per frame.
+template <class Step, class SceneOf>
+void timeFrames(benchmark::State& state, GlRenderer& renderer, Step step, SceneOf scene) {
+    using Clock = std::chrono::steady_clock;
+    double sim = 0, build = 0, gl = 0, total = 0, drawCpu = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        step();
+        const auto t1 = Clock::now();
+        const double cpu0 = processCpuSeconds();
+        renderer.drawFrame(scene(), kWidth, kHeight);
+        renderer.finish();
+        drawCpu += processCpuSeconds() - cpu0;
+        const auto t2 = Clock::now();
+        sim += std::chrono::duration<double>(t1 - t0).count();
+        const double draw = std::chrono::duration<double>(t2 - t1).count();
+        build += renderer.lastBuildSeconds();
+        gl += draw - renderer.lastBuildSeconds();
+        total += std::chrono::duration<double>(t2 - t0).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["fps"] = n / total;
+    state.counters["sim_ms"] = 1000 * sim / n;
+    state.counters["build_ms"] = 1000 * build / n;
+    state.counters["gl_ms"] = 1000 * gl / n;
+    state.counters["draw_cpu_ms"] = 1000 * drawCpu / n;
+    state.counters["meshes"] =
+        double(renderer.lastDrawList().opaque.size() + renderer.lastDrawList().transparent.size());
+    state.counters["batches"] = double(renderer.lastDrawList().worldBatches.size() +
+                                       renderer.lastDrawList().screenBatches.size());
+}
+
+// HAULAGE_BENCH_PNG=file saves the last frame, to see what was timed.
+void savePicture(benchmark::State& state, GlRenderer& renderer) {
+    const char* path = std::getenv("HAULAGE_BENCH_PNG");
+    if (!path) return;
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    std::string error = "cannot read the pixels";
+    if (!renderer.readPixels(rgba, w, h) || !writePng(path, rgba.data(), w, h, error))
+        state.SkipWithError(("screenshot: " + error).c_str());
+}
+
 void BM_RenderLevelFrame(benchmark::State& state) {
     resetProcessState();
     input().setScreenSize(kWidth, kHeight);
-    Context context;
+    bench::GlContext context(kWidth, kHeight);
     if (!context.gl) {
         state.SkipWithError(("no OpenGL context: " + context.error).c_str());
         return;
@@ -283,41 +311,41 @@ void BM_RenderLevelFrame(benchmark::State& state) {
         renderer.drawFrame(scene.get(), kWidth, kHeight);
     }
     renderer.finish();
-    using Clock = std::chrono::steady_clock;
-    double sim = 0, build = 0, gl = 0, total = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        simulate(*scene);
-        const auto t1 = Clock::now();
-        renderer.drawFrame(scene.get(), kWidth, kHeight);
-        renderer.finish();
-        const auto t2 = Clock::now();
-        sim += std::chrono::duration<double>(t1 - t0).count();
-        const double draw = std::chrono::duration<double>(t2 - t1).count();
-        build += renderer.lastBuildSeconds();
-        gl += draw - renderer.lastBuildSeconds();
-        total += std::chrono::duration<double>(t2 - t0).count();
-    }
-    const double n = double(state.iterations());
-    state.counters["fps"] = n / total;
-    state.counters["sim_ms"] = 1000 * sim / n;
-    state.counters["build_ms"] = 1000 * build / n;
-    state.counters["gl_ms"] = 1000 * gl / n;
-    int meshes = 0;
-    for (const Component* c : scene->componentsInOrder())
-        meshes += dynamic_cast<const MeshRenderer*>(c) != nullptr;
-    state.counters["meshes"] = meshes;
-    state.SetLabel("1280x720, simulation / draw-list build / GL and GPU");
-    // HAULAGE_BENCH_PNG=file saves the last frame, to see what was timed.
-    if (const char* path = std::getenv("HAULAGE_BENCH_PNG")) {
-        std::vector<std::uint8_t> rgba;
-        int w = 0, h = 0;
-        if (!renderer.readPixels(rgba, w, h) || !writePng(path, rgba.data(), w, h, error))
-            state.SkipWithError(("screenshot: " + error).c_str());
-    }
+    timeFrames(
+        state, renderer, [&] { simulate(*scene); }, [&] { return scene.get(); });
+    state.SetLabel("town of primitives, 1280x720, simulation / draw-list build / GL and GPU");
+    savePicture(state, renderer);
 }
 BENCHMARK(BM_RenderLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// A level of the game's ladder, as a windowed run plays it at 1280 x 720.
+void BM_RenderLadderLevel(benchmark::State& state) {
+    bench::LevelRun run;
+    if (std::string e = run.open(); !e.empty()) return state.SkipWithError(e.c_str());
+    bench::GlContext context(kWidth, kHeight);
+    if (!context.gl) return state.SkipWithError(("no OpenGL context: " + context.error).c_str());
+    GlRenderer renderer;
+    std::string error;
+    if (!renderer.init(error)) return state.SkipWithError(error.c_str());
+    for (int i = 0; i < bench::levelFlags().warmup; ++i) {
+        run.frame();
+        renderer.drawFrame(run.scene(), kWidth, kHeight);
+    }
+    renderer.finish();
+    timeFrames(
+        state, renderer, [&] { run.frame(); }, [&] { return run.scene(); });
+    state.SetLabel(bench::levelFlags().scene + ", 1280x720");
+    savePicture(state, renderer);
+}
+BENCHMARK(BM_RenderLadderLevel)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    bench::takeLevelFlags(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -155,11 +155,13 @@ void Scene::finishBuild() {
 
 void Scene::registerComponent(Component& c) {
     components_.push_back(&c);
+    ++componentsVersion_;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
 }
 
 void Scene::unregisterComponent(Component& c) {
     components_.erase(std::remove(components_.begin(), components_.end(), &c), components_.end());
+    ++componentsVersion_;
     behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), &c), behaviours_.end());
 }
 

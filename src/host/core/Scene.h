@@ -92,6 +92,9 @@ public:
 
     // Components in attach order; the frame loop walks stable copies of this list.
     const std::vector<Component*>& componentsInOrder() const { return components_; }
+    // Changes whenever a component joins or leaves that list, for systems that keep their share
+    // of it rather than search it every frame.
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
 
 private:
     friend class Object;
@@ -111,6 +114,7 @@ private:
     std::vector<std::shared_ptr<Object>> objects_;
     std::vector<Object*> roots_;
     std::vector<Component*> components_;
+    std::uint64_t componentsVersion_ = 0;
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> behaviourPass_;
     std::vector<Object*> pendingDestroy_;

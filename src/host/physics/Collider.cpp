@@ -8,10 +8,13 @@
 
 namespace host {
 
+// Asked for every collider at every physics sync: walks the components in place rather than
+// collecting them.
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Transform* t = &transform(); t; t = t->parent())
-        for (auto* rb : t->object().getComponents<Rigidbody>())
-            if (rb->isActiveAndEnabled()) return rb;
+        for (const auto& c : t->object().components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->isActiveAndEnabled())
+                return rb;
     return nullptr;
 }
 

@@ -667,8 +667,17 @@ struct PhysicsBackend::Impl {
 
     static bool dynamicBody(const Handle& h) { return h.kind == Kind::Body && !h.body->kinematic; }
 
+    // One touching point as found, before points are grouped by pair.
+    struct FoundPoint {
+        int a, b, order;
+        bool trigger;
+        Vector3 relativeVelocity;
+        ContactPoint point;
+    };
+    std::vector<FoundPoint> found;  // kept between steps for its storage
+
     void collectContacts(std::vector<RawContact>& out) {
-        std::map<std::pair<int, int>, RawContact> pairs;
+        found.clear();
         int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -685,24 +694,37 @@ struct PhysicsBackend::Impl {
                 bool trigger = ra->second->trigger || rb->second->trigger;
                 if (!trigger && !dynamicBody(*ha) && !dynamicBody(*hb)) continue;
                 bool swap = ia > ib;
-                auto [it, fresh] = pairs.try_emplace({std::min(ia, ib), std::max(ia, ib)});
-                RawContact& c = it->second;
                 btVector3 at = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
-                if (fresh) {
-                    c.a = it->first.first;
-                    c.b = it->first.second;
-                    c.trigger = trigger;
-                    btVector3 rel = pointVelocity(*ha, at) - pointVelocity(*hb, at);
-                    c.relativeVelocity = swap ? -hv(rel) : hv(rel);
-                }
-                if (c.points.size() < 4) {
-                    // Bullet's normal points from B towards A.
-                    Vector3 normal = hv(p.m_normalWorldOnB);
-                    c.points.push_back({hv(at), swap ? -normal : normal, p.getDistance()});
-                }
+                btVector3 rel = pointVelocity(*ha, at) - pointVelocity(*hb, at);
+                // Bullet's normal points from B towards A.
+                Vector3 normal = hv(p.m_normalWorldOnB);
+                found.push_back({std::min(ia, ib),
+                                 std::max(ia, ib),
+                                 int(found.size()),
+                                 trigger,
+                                 swap ? -hv(rel) : hv(rel),
+                                 {hv(at), swap ? -normal : normal, p.getDistance()}});
             }
         }
-        for (auto& [key, c] : pairs) out.push_back(std::move(c));
+        // By pair, then in the order found: a pair's first point gives its relative velocity.
+        std::sort(found.begin(), found.end(), [](const FoundPoint& x, const FoundPoint& y) {
+            if (x.a != y.a) return x.a < y.a;
+            if (x.b != y.b) return x.b < y.b;
+            return x.order < y.order;
+        });
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            const FoundPoint& f = found[i];
+            if (i == 0 || f.a != out.back().a || f.b != out.back().b) {
+                RawContact& c = out.emplace_back();
+                c.a = f.a;
+                c.b = f.b;
+                c.trigger = f.trigger;
+                c.relativeVelocity = f.relativeVelocity;
+            }
+            RawContact& c = out.back();
+            if (c.pointCount < RawContact::kMaxPoints)
+                c.points[std::size_t(c.pointCount++)] = f.point;
+        }
     }
 };
 
@@ -816,6 +838,11 @@ void PhysicsBackend::sync(bool forStep) {
 }
 void PhysicsBackend::step(float dt) {
     impl_->step(dt);
+}
+void PhysicsBackend::stepLibraryOnly(float dt) {
+    for (auto& [id, b] : impl_->bodies)
+        if (b->vehicle && b->inWorld && !b->kinematic) b->vehicle->update(dt);
+    impl_->world.stepSimulation(dt, 0, dt);
 }
 void PhysicsBackend::collectContacts(std::vector<RawContact>& out) {
     impl_->collectContacts(out);

@@ -3,6 +3,7 @@
 // queries. PhysicsWorld owns one per scene and handles timing and event delivery.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -13,11 +14,14 @@ namespace host {
 class Scene;
 
 // A contact or overlap seen at the end of a step, between colliders a < b (by physics id).
+// Plain data with room for the few points kept, so that steady contacts cost no allocation.
 struct RawContact {
+    static constexpr int kMaxPoints = 4;
     int a = 0, b = 0;
     bool trigger = false;
-    Vector3 relativeVelocity;          // of a's body relative to b's, at the first point
-    std::vector<ContactPoint> points;  // normals point out of b towards a
+    Vector3 relativeVelocity;  // of a's body relative to b's, at the first point
+    std::array<ContactPoint, kMaxPoints> points{};  // normals point out of b towards a
+    int pointCount = 0;
 };
 
 struct SweepHit {
@@ -44,6 +48,10 @@ class PhysicsBackend {
     void sync(bool forStep);
     // One fixed step: pending forces, vehicles, integration, then bodies written back.
     void step(float dt);
+    // The library's own step alone (the vehicles, then the world), with no sync from the scene
+    // and nothing written back: what the physics library costs by itself, for benchmarks.
+    void stepLibraryOnly(float dt);
+    // Appends one entry per touching pair, ordered by (a, b).
     void collectContacts(std::vector<RawContact>& out);
     // Interpolated or extrapolated poses for bodies that ask for them, `alpha` of a step on.
     void presentPoses(float alpha, float dt);

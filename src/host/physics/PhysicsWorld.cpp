@@ -3,6 +3,7 @@
 #include "host/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "host/core/Behaviour.h"
@@ -10,8 +11,7 @@
 
 namespace host {
 
-PhysicsWorld::PhysicsWorld(Scene& scene)
-    : scene_(scene), backend_(std::make_unique<PhysicsBackend>(scene)) {}
+PhysicsWorld::PhysicsWorld(Scene& scene) : backend_(std::make_unique<PhysicsBackend>(scene)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -35,12 +35,7 @@ void PhysicsWorld::remove(Collider& c) {
     backend_->removeCollider(c);
     // Its overlaps end without an event; coming back, it can enter again.
     const int id = c.physicsId_;
-    for (auto it = touching_.begin(); it != touching_.end();) {
-        if (it->first == id || it->second == id)
-            it = touching_.erase(it);
-        else
-            ++it;
-    }
+    std::erase_if(touching_, [id](const PairKey& k) { return k.first == id || k.second == id; });
 }
 
 void PhysicsWorld::add(Rigidbody& rb) {
@@ -96,47 +91,55 @@ void PhysicsWorld::simulate(float scaledDelta) {
 
 void PhysicsWorld::collect() {
     scratch_.clear();
-    backend_->collectContacts(scratch_);
-    std::set<PairKey> now;
-    for (RawContact& c : scratch_) {
+    backend_->collectContacts(scratch_);  // ordered by pair, so `now` is sorted too
+    now_.clear();
+    for (const RawContact& c : scratch_) {
         PairKey key{c.a, c.b};
-        now.insert(key);
-        if (touching_.count(key) || pendingKeys_.count(key)) continue;
-        pendingKeys_.insert(key);
-        pending_.push_back(std::move(c));
+        now_.push_back(key);
+        if (std::binary_search(touching_.begin(), touching_.end(), key) ||
+            std::find(pendingKeys_.begin(), pendingKeys_.end(), key) != pendingKeys_.end())
+            continue;
+        pendingKeys_.push_back(key);
+        pending_.push_back(c);
     }
-    touching_ = std::move(now);
+    touching_.swap(now_);
 }
 
-static void addRecipient(std::vector<Object*>& list, Object* o) {
-    if (o && std::find(list.begin(), list.end(), o) == list.end()) list.push_back(o);
-}
+namespace {
 
 // The collider's object, then the body's object when the collider sits under it.
-static std::vector<Object*> recipients(Collider& c) {
-    std::vector<Object*> out;
-    addRecipient(out, &c.object());
-    if (Rigidbody* rb = c.attachedRigidbody()) addRecipient(out, &rb->object());
-    return out;
-}
+struct Recipients {
+    std::array<Object*, 2> list{};
+    std::size_t count = 0;
+    explicit Recipients(Collider& c) {
+        list[count++] = &c.object();
+        if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->object() != list[0])
+            list[count++] = &rb->object();
+    }
+    Object* const* begin() const { return list.data(); }
+    Object* const* end() const { return list.data() + count; }
+};
+
+}  // namespace
 
 static bool live(const Collider* c) {
     return c && c->isActiveAndEnabled() && !c->object().destroyed() &&
            c->object().activeInHierarchy();
 }
 
-static Collision collisionFor(Collider& other, const RawContact& c, bool flip) {
-    Collision col;
+// Fills `col` in place, so that its list of points keeps its storage from event to event.
+static void collisionFor(Collision& col, Collider& other, const RawContact& c, bool flip) {
+    col.contacts.clear();
     col.collider = &other;
     col.object = &other.object();
     col.rigidbody = other.attachedRigidbody();
     col.tag = other.object().tag;
     col.relativeVelocity = flip ? -c.relativeVelocity : c.relativeVelocity;
-    for (ContactPoint p : c.points) {
+    for (int i = 0; i < c.pointCount; ++i) {
+        ContactPoint p = c.points[std::size_t(i)];
         if (flip) p.normal = -p.normal;
         col.contacts.push_back(p);
     }
-    return col;
 }
 
 void PhysicsWorld::deliverOne(const RawContact& c) {
@@ -146,9 +149,9 @@ void PhysicsWorld::deliverOne(const RawContact& c) {
         if (!bothLive()) return;
         Collider& self = *collider(side == 0 ? c.a : c.b);
         Collider& other = *collider(side == 0 ? c.b : c.a);
-        Collision col;
-        if (!c.trigger) col = collisionFor(other, c, side == 1);
-        for (Object* o : recipients(self)) {
+        Collision& col = collision_;
+        if (!c.trigger) collisionFor(col, other, c, side == 1);
+        for (Object* o : Recipients(self)) {
             if (!bothLive()) return;
             if (c.trigger)
                 o->dispatchTriggerEnter(other);
@@ -164,6 +167,8 @@ void PhysicsWorld::deliver() {
     batch.swap(pending_);
     pendingKeys_.clear();
     for (const RawContact& c : batch) deliverOne(c);
+    batch.clear();
+    if (pending_.empty()) pending_.swap(batch);  // keeps the storage for the next events
 }
 
 }  // namespace host

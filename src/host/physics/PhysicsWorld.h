@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -56,12 +55,13 @@ class PhysicsWorld : public SceneSystem {
     void deliver();
     void deliverOne(const RawContact& c);
 
-    Scene& scene_;
     std::unique_ptr<PhysicsBackend> backend_;
     std::map<int, Collider*> colliders_;
-    std::set<PairKey> touching_;       // pairs in contact at the end of the last step
-    std::vector<RawContact> pending_;  // began during this frame's steps, in order
-    std::set<PairKey> pendingKeys_;
+    std::vector<PairKey> touching_;     // pairs in contact at the end of the last step, sorted
+    std::vector<PairKey> now_;          // the same for the step being collected
+    std::vector<RawContact> pending_;   // began during this frame's steps, in order
+    std::vector<PairKey> pendingKeys_;  // of pending_; few at a time
+    Collision collision_;               // the event being delivered, reused
     std::vector<RawContact> scratch_;
     double accumulator_ = 0;
     std::uint64_t steps_ = 0;

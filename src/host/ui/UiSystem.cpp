@@ -22,11 +22,19 @@ UiSystem& UiSystem::of(Scene& scene) {
 
 namespace {
 
+// The first component of `o` that is a T and passes `test`. These walks run for every button
+// and held pointer every frame, so they look at the components in place instead of collecting
+// them into a list.
+template <class T, class Test>
+T* firstOn(const Object& o, Test test) {
+    for (const auto& c : o.components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && test(*t)) return t;
+    return nullptr;
+}
+
 template <class T>
 T* liveOn(const Object& o) {
-    for (T* c : o.getComponents<T>())
-        if (c->isActiveAndEnabled()) return c;
-    return nullptr;
+    return firstOn<T>(o, [](const T& c) { return c.isActiveAndEnabled(); });
 }
 
 // Walks from `o` up to its canvas, returning the first live T.
@@ -44,16 +52,19 @@ T* liveAbove(const Object& start) {
 void collect(const Object& o, bool root, std::vector<Graphic*>& out) {
     if (o.destroyed() || !o.activeSelf()) return;
     if (!root && o.getComponent<Canvas>()) return;  // a canvas of its own, drawn by its order
-    for (Graphic* g : o.getComponents<Graphic>())
-        if (g->isActiveAndEnabled()) out.push_back(g);
+    for (const auto& c : o.components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled())
+            out.push_back(g);
     for (const Transform* c : o.transform().children()) collect(c->object(), false, out);
 }
 
 // Whether the button still shows a graphic that it can be hit through.
 bool showsAGraphic(const Button& b, const Object& o) {
     if (o.destroyed() || !o.activeInHierarchy()) return false;
-    for (Graphic* g : o.getComponents<Graphic>())
-        if (g->raycastTarget && g->isDrawn() && UiSystem::buttonFor(*g) == &b) return true;
+    if (firstOn<Graphic>(o, [&](const Graphic& g) {
+            return g.raycastTarget && g.isDrawn() && UiSystem::buttonFor(g) == &b;
+        }))
+        return true;
     for (const Transform* c : o.transform().children())
         if (showsAGraphic(b, c->object())) return true;
     return false;
@@ -76,23 +87,37 @@ bool canBePressed(const Button& b) {
 
 }  // namespace
 
-std::vector<Graphic*> UiSystem::drawOrder() const {
-    std::vector<Canvas*> canvases;
-    for (Component* c : scene_.componentsInOrder()) {
-        auto* canvas = dynamic_cast<Canvas*>(c);
-        if (canvas && canvas->isActiveAndEnabled() && !canvas->object().destroyed())
-            canvases.push_back(canvas);
+// Asked for every held pointer every frame: the scene's canvases are looked up again only when
+// its components changed, and the lists keep their storage.
+void UiSystem::fillDrawOrder(std::vector<Graphic*>& out) const {
+    if (canvasesVersion_ != scene_.componentsVersion()) {
+        canvases_.clear();
+        for (Component* c : scene_.componentsInOrder())
+            if (auto* canvas = dynamic_cast<Canvas*>(c)) canvases_.push_back(canvas);
+        canvasesVersion_ = scene_.componentsVersion();
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    canvasPass_.clear();
+    for (Canvas* canvas : canvases_)
+        if (canvas->isActiveAndEnabled() && !canvas->object().destroyed())
+            canvasPass_.push_back(canvas);
+    // By sorting order, stable; an insertion sort, since there are few canvases.
+    for (std::size_t i = 1; i < canvasPass_.size(); ++i)
+        for (std::size_t j = i;
+             j > 0 && canvasPass_[j]->sortingOrder < canvasPass_[j - 1]->sortingOrder; --j)
+            std::swap(canvasPass_[j], canvasPass_[j - 1]);
+    out.clear();
+    for (Canvas* c : canvasPass_) collect(c->object(), true, out);
+}
+
+std::vector<Graphic*> UiSystem::drawOrder() const {
     std::vector<Graphic*> out;
-    for (Canvas* c : canvases) collect(c->object(), true, out);
+    fillDrawOrder(out);
     return out;
 }
 
 Graphic* UiSystem::hitTest(Vector2 screenPoint) const {
-    std::vector<Graphic*> order = drawOrder();
+    std::vector<Graphic*>& order = hitOrder_;
+    fillDrawOrder(order);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Graphic* g = *it;
         if (g->raycastTarget && placementContains(placementOf(g->object()), screenPoint) &&
@@ -134,13 +159,19 @@ void UiSystem::present() {
     layoutScrollAreas();
 }
 
+// Twice a frame: the scene's scrolling areas are looked up again only when its components
+// changed, and the live ones collected into a kept list.
 void UiSystem::layoutScrollAreas() {
-    std::vector<ScrollRect*> areas;
-    for (Component* c : scene_.componentsInOrder()) {
-        auto* a = dynamic_cast<ScrollRect*>(c);
-        if (a && a->isActiveAndEnabled() && !a->object().destroyed()) areas.push_back(a);
+    if (scrollAreasVersion_ != scene_.componentsVersion()) {
+        scrollAreas_.clear();
+        for (Component* c : scene_.componentsInOrder())
+            if (auto* a = dynamic_cast<ScrollRect*>(c)) scrollAreas_.push_back(a);
+        scrollAreasVersion_ = scene_.componentsVersion();
     }
-    for (ScrollRect* a : areas) a->layoutContent();
+    areaPass_.clear();
+    for (ScrollRect* a : scrollAreas_)
+        if (a->isActiveAndEnabled() && !a->object().destroyed()) areaPass_.push_back(a);
+    for (ScrollRect* a : areaPass_) a->layoutContent();
 }
 
 void UiSystem::handlePointers(const Input& in) {

@@ -8,6 +8,7 @@
 // the frame left its scroll position, before drawing.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -22,6 +23,7 @@ class Graphic;
 class Button;
 class Scrollbar;
 class ScrollRect;
+class Canvas;
 
 class UiSystem : public SceneSystem {
   public:
@@ -70,9 +72,17 @@ class UiSystem : public SceneSystem {
     void release(int id, Vector2 at, bool cancelled);
     void dragBar(Pointer& p, Vector2 at);
     void layoutScrollAreas();
+    void fillDrawOrder(std::vector<Graphic*>& out) const;
 
     Scene& scene_;
     std::map<int, Pointer> pointers_;
+    std::vector<ScrollRect*> scrollAreas_;  // of the scene's components at scrollAreasVersion_
+    std::uint64_t scrollAreasVersion_ = ~std::uint64_t{0};
+    std::vector<ScrollRect*> areaPass_;
+    mutable std::vector<Canvas*> canvases_;  // of the scene's components at canvasesVersion_
+    mutable std::uint64_t canvasesVersion_ = ~std::uint64_t{0};
+    mutable std::vector<Canvas*> canvasPass_;
+    mutable std::vector<Graphic*> hitOrder_;
 };
 
 }  // namespace host

@@ -250,3 +250,22 @@ TEST_F(UiPointer, ObjectsOutsideACanvasAreNotUi) {
     EXPECT_EQ(w.ui().hitTest({400, 240}), nullptr);
     EXPECT_TRUE(w.ui().drawOrder().empty());
 }
+
+// The UI keeps the scene's canvases between frames: one made while the game runs takes taps at
+// once, and one destroyed is gone from the hit test, never read after its end of frame.
+TEST_F(UiPointer, CanvasesMadeOrDestroyedWhileRunningAreSeen) {
+    UiWorld w;
+    w.button("under", nullptr, {0, 0, 100, 100}, {call("pick", 1)});
+    w.build();
+    w.tap({50, 50});
+
+    Object& overlay = w.scene.createObject("overlay");
+    overlay.addComponent<Canvas>().sortingOrder = 5;
+    w.button("over", &overlay, {0, 0, 100, 100}, {call("pick", 2)});
+    w.tap({50, 50});
+
+    w.scene.destroy(overlay);
+    w.scene.endFrame();
+    w.tap({50, 50});
+    EXPECT_EQ(w.probe->picked, (std::vector<int>{1, 2, 1}));
+}

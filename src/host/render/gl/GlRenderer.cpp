@@ -32,14 +32,16 @@ Mat4 screenMatrix(float w, float h) {
 
 struct GlRenderer::Impl {
     Api gl;
-    MeshProgram meshProgram;
+    MeshProgram meshProgram;   // textured meshes
+    MeshProgram plainProgram;  // meshes of one colour
     QuadProgram quadProgram;
     MeshBank meshes;
     TextureCache textures;
     StreamBuffer worldStream, screenStream;
     FrameBuilder builder;
     DrawList list;
-    std::vector<std::uint32_t> order;  // see-through meshes, far to near, per camera
+    std::vector<std::uint32_t> order;              // see-through meshes, far to near, per camera
+    const MeshProgram* usedMeshProgram = nullptr;  // in use while a camera draws its meshes
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
     int width = 0, height = 0;
     bool ready = false, drewFrame = false;
@@ -65,7 +67,9 @@ bool GlRenderer::init(std::string& error) {
     Impl& r = *impl_;
     if (!loadApi(r.gl, error)) return false;
     const Api& gl = r.gl;
-    if (!makeMeshProgram(gl, r.meshProgram, error) || !makeQuadProgram(gl, r.quadProgram, error))
+    if (!makeMeshProgram(gl, r.meshProgram, true, error) ||
+        !makeMeshProgram(gl, r.plainProgram, false, error) ||
+        !makeQuadProgram(gl, r.quadProgram, error))
         return false;
     if (!r.meshes.init(gl, error)) return false;
     if (!r.textures.init(gl)) return error = "cannot make a texture", false;
@@ -168,17 +172,19 @@ void GlRenderer::Impl::drawCamera(const CameraView& v) {
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
 
-    const MeshProgram& p = meshProgram;
-    gl.UseProgram(p.id);
-    gl.Uniform1i(p.texture, 0);
-    gl.UniformMatrix4fv(p.viewProjection, 1, GL_FALSE, v.viewProjection.data());
-    if (v.orthographic)
-        gl.Uniform4f(p.eye, -v.forward.x, -v.forward.y, -v.forward.z, 0);
-    else
-        gl.Uniform4f(p.eye, v.eye.x, v.eye.y, v.eye.z, 1);
     const float n =
         std::sqrt(kLight[0] * kLight[0] + kLight[1] * kLight[1] + kLight[2] * kLight[2]);
-    gl.Uniform3f(p.light, kLight[0] / n, kLight[1] / n, kLight[2] / n);
+    for (const MeshProgram* p : {&plainProgram, &meshProgram}) {
+        gl.UseProgram(p->id);
+        if (p->texture >= 0) gl.Uniform1i(p->texture, 0);
+        gl.UniformMatrix4fv(p->viewProjection, 1, GL_FALSE, v.viewProjection.data());
+        if (v.orthographic)
+            gl.Uniform4f(p->eye, -v.forward.x, -v.forward.y, -v.forward.z, 0);
+        else
+            gl.Uniform4f(p->eye, v.eye.x, v.eye.y, v.eye.z, 1);
+        gl.Uniform3f(p->light, kLight[0] / n, kLight[1] / n, kLight[2] / n);
+    }
+    usedMeshProgram = &meshProgram;
     // Near to far, so that hidden surfaces fail the depth test before they are shaded.
     order.clear();
     for (std::uint32_t i = 0; i < list.opaque.size(); ++i) order.push_back(i);
@@ -214,8 +220,12 @@ void GlRenderer::Impl::drawCamera(const CameraView& v) {
 }
 
 void GlRenderer::Impl::drawMesh(const MeshDraw& d) {
-    const MeshProgram& p = meshProgram;
-    gl.BindTexture(GL_TEXTURE_2D, textures.get(gl, d.texture));
+    const MeshProgram& p = d.texture ? meshProgram : plainProgram;
+    if (usedMeshProgram != &p) {
+        gl.UseProgram(p.id);
+        usedMeshProgram = &p;
+    }
+    if (d.texture) gl.BindTexture(GL_TEXTURE_2D, textures.get(gl, d.texture));
     gl.UniformMatrix4fv(p.model, 1, GL_FALSE, d.model.data());
     gl.UniformMatrix3fv(p.normal, 1, GL_FALSE, d.normal.data());
     gl.Uniform4f(p.color, d.color.r, d.color.g, d.color.b, d.color.a);

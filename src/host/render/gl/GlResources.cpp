@@ -17,6 +17,11 @@ const char* header(const Api& gl) {
     return gl.es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
 }
 
+// Lit per vertex: the light is diffuse only and the primitives' faces are flat or finely cut,
+// so the picture barely changes, while on a software rasteriser the per-pixel work (which is
+// most of a frame) shrinks to one multiply. uEye: the camera's position with w = 1, or the
+// direction back along an orthographic camera's view with w = 0. Faces seen from behind
+// (planes, quads) are lit on that side; on a flat face every vertex agrees on which side.
 constexpr const char* kMeshVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
@@ -24,36 +29,37 @@ in vec2 aUv;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormal;
-out vec3 vNormal;
+uniform vec4 uEye;
+uniform vec3 uLight;
 out vec2 vUv;
-out vec3 vWorld;
+out float vShade;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormal * aNormal;
+    vec3 n = normalize(uNormal * aNormal);
+    vec3 toEye = uEye.xyz - world.xyz * uEye.w;
+    if (dot(n, toEye) < 0.0) n = -n;
+    vShade = 0.45 + 0.55 * max(dot(n, uLight), 0.0);
     vUv = aUv;
     gl_Position = uViewProjection * world;
 }
 )";
 
-// uEye: the camera's position with w = 1, or the direction back along an orthographic
-// camera's view with w = 0. Faces seen from behind (planes, quads) are lit on that side.
+// Without TEXTURED (meshes with no texture) there is no texture fetch at all.
 constexpr const char* kMeshFragment = R"(
-in vec3 vNormal;
 in vec2 vUv;
-in vec3 vWorld;
+in float vShade;
 uniform vec4 uColor;
+#ifdef TEXTURED
 uniform sampler2D uTexture;
-uniform vec4 uEye;
-uniform vec3 uLight;
+#endif
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    vec3 toEye = uEye.xyz - vWorld * uEye.w;
-    if (dot(n, toEye) < 0.0) n = -n;
-    float diffuse = max(dot(n, uLight), 0.0);
+#ifdef TEXTURED
     vec4 base = uColor * texture(uTexture, vUv);
-    fragColor = vec4(base.rgb * (0.45 + 0.55 * diffuse), base.a);
+#else
+    vec4 base = uColor;
+#endif
+    fragColor = vec4(base.rgb * vShade, base.a);
 }
 )";
 
@@ -81,10 +87,11 @@ void main() {
 }
 )";
 
-GLuint compile(const Api& gl, GLenum kind, const char* body, std::string& error) {
+GLuint compile(const Api& gl, GLenum kind, const char* defines, const char* body,
+               std::string& error) {
     const GLuint s = gl.CreateShader(kind);
-    const char* parts[2] = {header(gl), body};
-    gl.ShaderSource(s, 2, parts, nullptr);
+    const char* parts[3] = {header(gl), defines, body};
+    gl.ShaderSource(s, 3, parts, nullptr);
     gl.CompileShader(s);
     GLint ok = 0;
     gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -99,10 +106,11 @@ GLuint compile(const Api& gl, GLenum kind, const char* body, std::string& error)
     return s;
 }
 
-GLuint link(const Api& gl, const char* vs, const char* fs, std::string& error) {
-    const GLuint v = compile(gl, GL_VERTEX_SHADER, vs, error);
+GLuint link(const Api& gl, const char* vs, const char* fs, std::string& error,
+            const char* defines = "") {
+    const GLuint v = compile(gl, GL_VERTEX_SHADER, defines, vs, error);
     if (!v) return 0;
-    const GLuint f = compile(gl, GL_FRAGMENT_SHADER, fs, error);
+    const GLuint f = compile(gl, GL_FRAGMENT_SHADER, defines, fs, error);
     if (!f) return gl.DeleteShader(v), 0;
     const GLuint p = gl.CreateProgram();
     gl.AttachShader(p, v);
@@ -128,8 +136,8 @@ GLuint link(const Api& gl, const char* vs, const char* fs, std::string& error) {
 
 }  // namespace
 
-bool makeMeshProgram(const Api& gl, MeshProgram& p, std::string& error) {
-    p.id = link(gl, kMeshVertex, kMeshFragment, error);
+bool makeMeshProgram(const Api& gl, MeshProgram& p, bool textured, std::string& error) {
+    p.id = link(gl, kMeshVertex, kMeshFragment, error, textured ? "#define TEXTURED\n" : "");
     if (!p.id) return false;
     p.viewProjection = gl.GetUniformLocation(p.id, "uViewProjection");
     p.model = gl.GetUniformLocation(p.id, "uModel");

@@ -1,4 +1,4 @@
-// What the GL back end creates once and keeps: the two shader programs, the primitive meshes
+// What the GL back end creates once and keeps: the shader programs, the primitive meshes
 // in one buffer, the textures uploaded so far, and streaming vertex buffers for the triangles
 // each frame builds. Private to the GL back end (includes the GL headers through GlApi.h).
 #pragma once
@@ -15,7 +15,8 @@
 
 namespace host::gl {
 
-// Lit meshes: position, normal and texture coordinates; a colour, a texture and one light.
+// Lit meshes: position, normal and texture coordinates; a colour, a texture and one light. The
+// untextured variant has no texture uniform (texture reads -1).
 struct MeshProgram {
     GLuint id = 0;
     GLint viewProjection = -1, model = -1, normal = -1, color = -1, texture = -1, eye = -1,
@@ -28,7 +29,7 @@ struct QuadProgram {
     GLint matrix = -1, texture = -1;
 };
 
-bool makeMeshProgram(const Api& gl, MeshProgram& p, std::string& error);
+bool makeMeshProgram(const Api& gl, MeshProgram& p, bool textured, std::string& error);
 bool makeQuadProgram(const Api& gl, QuadProgram& p, std::string& error);
 
 class MeshBank {
