@@ -4,7 +4,8 @@
 function(haulage_warnings target)
   # -Wrestrict, -Wstringop-overflow: GCC 12 reports false positives inside the standard
   # library once optimising.
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-restrict -Wno-stringop-overflow)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+    "$<$<CXX_COMPILER_ID:GNU>:-Wno-restrict;-Wno-stringop-overflow>")
 endfunction()
 
 # A layer of the game: every .cpp below DIR in one static library. Programs link the layers

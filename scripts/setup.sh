@@ -11,6 +11,8 @@ packages=(
   # Mesa's OpenGL (software on machines without a GPU) and EGL for the offscreen driver
   libegl1 libegl-mesa0 libgl1-mesa-dri libglx-mesa0
   fonts-dejavu-core
+  # clang and its runtimes for the libFuzzer targets; llvm for readable sanitizer stack traces
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

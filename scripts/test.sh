@@ -1,8 +1,29 @@
 #!/usr/bin/env bash
-# Fresh machine to tested: installs what the build needs, builds, and runs every test.
+# Fresh machine to tested: installs what the build needs, builds, and runs every test; then the
+# same tests again in a sanitizer build (clang), and a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300
+
+# One clang build for the second round: every test again under AddressSanitizer and
+# UndefinedBehaviorSanitizer (any report ends the test that made it, and it fails), and the
+# libFuzzer targets. Leak checking is on, except for the tests that open an OpenGL context:
+# Mesa's driver leaks about 7 KB per context from code it has unloaded by exit, which leaves no
+# stack frame that a suppression could name.
+echo "test: sanitizer and fuzz build (build-asan)"
+CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHAULAGE_FUZZ=ON \
+    -DHAULAGE_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$jobs"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+asan="halt_on_error=1:abort_on_error=1:strict_string_checks=1"
+opengl='^(host_rendergl|host_sdl|app_window|scenario)\.'
+ASAN_OPTIONS="$asan:detect_leaks=1" \
+    ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 600 -E "$opengl"
+ASAN_OPTIONS="$asan:detect_leaks=0" \
+    ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 600 -R "$opengl"
+
+# Fuzzing: a bounded time for each target (see fuzz/README.md).
+ASAN_OPTIONS="$asan:detect_leaks=1" bash fuzz/run.sh build-asan "${FUZZ_SECONDS:-20}"

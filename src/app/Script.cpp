@@ -168,6 +168,8 @@ ParsedScript parseScript(const std::string& text, const std::string& scriptName)
             fail("a quote is not closed");
             continue;
         }
+        // Blank to the word splitter, which also skips '\r' (a line of stray carriage returns).
+        if (words.empty()) continue;
         ScriptLine sl;
         sl.lineNumber = lineNumber;
         sl.text = line.substr(first);

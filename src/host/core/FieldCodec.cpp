@@ -20,7 +20,13 @@ bool readFloats(const Json& v, float* out, std::size_t minCount, std::size_t max
             err = "expected a list of " + want() + " numbers";
             return false;
         }
-        out[i] = v[i].get<float>();
+        // Past the float range a value would turn into infinity and poison physics and drawing.
+        const double d = v[i].get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+            err = "/" + std::to_string(i) + ": out of range for a float";
+            return false;
+        }
+        out[i] = static_cast<float>(d);
     }
     return true;
 }

@@ -108,8 +108,10 @@ std::string Object::path() const {
 Component* Object::getComponent(std::string_view typeName) const {
     const ComponentType* t = Registry::instance().find(typeName);
     if (!t) return nullptr;
-    for (auto& c : components_)
-        if (std::type_index(typeid(*c)) == t->type) return c.get();
+    for (auto& c : components_) {
+        const Component& component = *c;
+        if (std::type_index(typeid(component)) == t->type) return c.get();
+    }
     return nullptr;
 }
 

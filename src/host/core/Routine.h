@@ -66,7 +66,9 @@ private:
 };
 
 // Awaitables.
+// The constructors let `Wait(t)` compile on compilers without parenthesised aggregate init.
 struct Wait {  // scaled game seconds
+    Wait(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
@@ -74,6 +76,7 @@ struct Wait {  // scaled game seconds
 };
 
 struct WaitRealtime {  // unscaled seconds
+    WaitRealtime(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;

@@ -10,15 +10,38 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/core/Registry.h"
+
 namespace host::atomic_file {
 
 namespace {
+
+FaultHook& faultHook() {
+    static FaultHook hook;
+    return hook;
+}
+
+// The errno injected for `step`, or 0.
+int injected(Step step) {
+    const FaultHook& hook = faultHook();
+    return hook ? hook(step) : 0;
+}
 
 std::string failure(std::string_view what, const std::string& path, int err) {
     return std::string(what) + " " + path + ": " + std::strerror(err);
 }
 
 bool writeFully(int fd, std::string_view data) {
+    if (const int err = injected(Step::write)) {
+        data = data.substr(0, data.size() / 2);
+        while (!data.empty()) {
+            const ssize_t n = ::write(fd, data.data(), data.size());
+            if (n <= 0) break;
+            data.remove_prefix(static_cast<std::size_t>(n));
+        }
+        errno = err;
+        return false;
+    }
     while (!data.empty()) {
         const ssize_t n = ::write(fd, data.data(), data.size());
         if (n < 0) {
@@ -39,7 +62,23 @@ void syncFolder(const std::string& dir) {
     ::close(fd);
 }
 
+int syncFile(int fd) {
+    if (const int err = injected(Step::sync)) return errno = err, -1;
+    return ::fsync(fd);
+}
+
+int renameOver(const std::string& from, const std::string& to) {
+    if (const int err = injected(Step::rename)) return errno = err, -1;
+    return ::rename(from.c_str(), to.c_str());
+}
+
 }  // namespace
+
+void setFaultHook(FaultHook hook) {
+    faultHook() = std::move(hook);
+}
+
+HOST_PROCESS_STATE(setFaultHook(nullptr));
 
 ReadResult readAll(const std::string& path, std::string& out, std::string& error,
                    std::size_t limit) {
@@ -75,9 +114,10 @@ std::string replace(const std::string& path, std::string_view data) {
     if (ec) return "cannot create folder " + dir.string() + ": " + ec.message();
 
     const std::string tmp = path + ".tmp";
+    if (const int err = injected(Step::create)) return failure("cannot create", tmp, err);
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return failure("cannot create", tmp, errno);
-    if (!writeFully(fd, data) || ::fsync(fd) != 0) {
+    if (!writeFully(fd, data) || syncFile(fd) != 0) {
         const int err = errno;
         ::close(fd);
         ::unlink(tmp.c_str());
@@ -88,7 +128,7 @@ std::string replace(const std::string& path, std::string_view data) {
         ::unlink(tmp.c_str());
         return failure("cannot write", tmp, err);
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (renameOver(tmp, path) != 0) {
         const int err = errno;
         ::unlink(tmp.c_str());
         return failure("cannot rename over", path, err);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,12 @@ ReadResult readAll(const std::string& path, std::string& out, std::string& error
 // file: writes PATH.tmp in the same folder, syncs it, renames it over PATH, syncs the folder.
 // Creates missing folders. Returns an empty string on success, else what went wrong.
 std::string replace(const std::string& path, std::string_view data);
+
+// Failure injection for tests: called before each step of replace(); a nonzero errno makes that
+// step fail as the system call would (a failing write stores half the data first, as a full
+// disk does). Empty by default and after a process reset.
+enum class Step { create, write, sync, rename };
+using FaultHook = std::function<int(Step)>;
+void setFaultHook(FaultHook hook);
 
 }  // namespace host::atomic_file

@@ -77,13 +77,15 @@ void SceneBuilder::fillObject(std::size_t index) {
 
 namespace {
 
-// The list codec prefixes an item's message with "/3: "; move it into the pointer.
+// Codecs prefix the message of a part with its place ("/3: ", "/method: "); move it into the
+// pointer, so the pointer leads to the part itself.
 void splitItemPointer(std::string& pointer, std::string& message) {
-    while (message.size() > 3 && message[0] == '/' &&
-           std::isdigit(static_cast<unsigned char>(message[1]))) {
+    while (message.size() > 3 && message[0] == '/') {
         std::size_t i = 1;
-        while (i < message.size() && std::isdigit(static_cast<unsigned char>(message[i]))) ++i;
-        if (message.compare(i, 2, ": ") != 0) return;
+        while (i < message.size() && message[i] != ':' && message[i] != '/' &&
+               !std::isspace(static_cast<unsigned char>(message[i])))
+            ++i;
+        if (i == 1 || message.compare(i, 2, ": ") != 0) return;
         pointer += message.substr(0, i);
         message.erase(0, i + 2);
     }

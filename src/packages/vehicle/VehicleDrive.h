@@ -83,7 +83,6 @@ class VehicleDrive : public host::Behaviour {
     void applyWheels(const DriveInput& in);
     void updateSharedValues(const DriveInput& in, bool controlled);
 
-    host::Rigidbody* body_ = nullptr;
     float steer_ = 0;
     std::uint64_t serial_ = 0;
 };

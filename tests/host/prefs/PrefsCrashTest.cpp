@@ -23,8 +23,8 @@ using prefs_test::prefsLogLines;
 
 namespace {
 
-constexpr int kKeys = 1000;  // a file of about 40 KB: a write takes a while
-constexpr int kRounds = 20;
+constexpr int kKeys = 1000;   // a file of about 40 KB: a write takes a while
+constexpr int kRounds = 300;  // kills land all over the write: in the file, the rename, after it
 
 std::vector<std::string> keyNames() {
     std::vector<std::string> keys;
