@@ -5,7 +5,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 
@@ -26,6 +28,9 @@
 namespace app {
 
 namespace {
+
+// When the process started, as near as a program can tell: its static initialisation.
+const auto processStart = std::chrono::steady_clock::now();
 
 constexpr float kFixedStep = 1.0f / 60.0f;
 // A longer frame (a stall, a drag of the window) counts as this much game time.
@@ -101,7 +106,6 @@ int WindowLoop::start() {
         host::hostLog("prefs", "no data folder (HOME unset): progress is kept in memory");
     host::prefs().useFile(prefsFile);
 
-    audio_.open();
     if (int status = script_.load(o_.script); status >= 0) return status;
     if (int status = openGame(o_); status >= 0) return status;
 
@@ -191,6 +195,13 @@ int WindowLoop::present() {
         host::hostLog("window", "screenshot saved to " + o_.screenshot);
     }
     window_.swap();
+    // For start-up measurements: HAULAGE_STARTUP_REPORT=1 says when the first frame was shown.
+    if (frame_ == 1 && std::getenv("HAULAGE_STARTUP_REPORT")) {
+        const auto ms = std::chrono::duration<double, std::milli>(
+                            std::chrono::steady_clock::now() - processStart)
+                            .count();
+        std::fprintf(stderr, "haulage: first frame shown %.1f ms after start\n", ms);
+    }
     return -1;
 }
 
@@ -210,6 +221,10 @@ int WindowLoop::run() {
         runtime_.frame(dt);
         audio_.submit(host::audio());
         if (int status = present(); status >= 0) return status;
+        // The sound device opens once the first frame is on screen: opening it (slow on a
+        // machine without one) does not hold up the first picture, and the first frame has
+        // nothing to play yet.
+        if (frame_ == 1) audio_.open();
         std::fflush(stdout);
         if (host::scenes().quitRequested() || host::platform().quitRequested()) break;
         if (window_.minimized()) SDL_Delay(10);
