@@ -80,7 +80,9 @@ namespace host::gl {
     X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)               \
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)         \
     X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)         \
-    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                 \
+    X(PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC, GetFramebufferAttachmentParameteriv) \
+    X(PFNGLREADBUFFERPROC, ReadBuffer)
 
 struct Api {
 #define HAULAGE_GL_MEMBER(type, name) type name = nullptr;

@@ -45,6 +45,9 @@ struct GlRenderer::Impl {
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
     int width = 0, height = 0;
     bool ready = false, drewFrame = false;
+    // Drawing straight into the window's own buffer, which has a depth buffer: no copy a frame.
+    // Otherwise (a context without a usable window buffer) into a framebuffer of our own.
+    bool direct = false;
     int framesSincePurge = 0;
 
     bool resize(int w, int h);
@@ -78,6 +81,15 @@ bool GlRenderer::init(std::string& error) {
     gl.GenFramebuffers(1, &r.fbo);
     gl.GenRenderbuffers(1, &r.colorBuffer);
     gl.GenRenderbuffers(1, &r.depthBuffer);
+    {
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLint depthBits = 0;
+        gl.GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                               GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+        // A context with no window buffer answers with an error: keep our own then.
+        r.direct = gl.GetError() == GL_NO_ERROR && depthBits >= 16 &&
+                   gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
     // The font texture goes up now rather than in the first frame.
     r.textures.get(gl, font::Font::standard().atlas());
     if (const GLenum e = gl.GetError(); e != GL_NO_ERROR)
@@ -113,8 +125,12 @@ void GlRenderer::drawFrame(const Scene* scene, int width, int height) {
     const auto t1 = Clock::now();
 
     const Api& gl = r.gl;
-    if (!r.resize(width, height)) return;
-    gl.BindFramebuffer(GL_FRAMEBUFFER, r.fbo);
+    if (r.direct) {
+        r.width = width, r.height = height;
+    } else if (!r.resize(width, height)) {
+        return;
+    }
+    gl.BindFramebuffer(GL_FRAMEBUFFER, r.direct ? 0 : r.fbo);
     gl.Disable(GL_SCISSOR_TEST);
     gl.Viewport(0, 0, width, height);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -141,10 +157,13 @@ void GlRenderer::drawFrame(const Scene* scene, int width, int height) {
     r.drawBatches(r.list.screenBatches, true);
     gl.Disable(GL_SCISSOR_TEST);
 
-    // Show it: copy to the window's framebuffer.
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, r.fbo);
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl.BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Show it: copy to the window's framebuffer, unless it was drawn there.
+    if (!r.direct) {
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, r.fbo);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl.BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                           GL_NEAREST);
+    }
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.BindVertexArray(0);
     r.drewFrame = true;
@@ -264,7 +283,9 @@ bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
     width = r.width, height = r.height;
     const std::size_t row = std::size_t(width) * 4;
     rgba.resize(row * std::size_t(height));
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, r.fbo);
+    // The window's buffer is read before it is shown (the back buffer).
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, r.direct ? 0 : r.fbo);
+    if (r.direct) gl.ReadBuffer(GL_BACK);
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
