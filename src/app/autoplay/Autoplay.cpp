@@ -128,8 +128,8 @@ int runAutoplay(const Options& given) {
         }
         const bool won = outcome == autoplay::Outcome::Won;
         if (!won) ++lost;
-        std::printf("autoplay: %s (scene %d): %s in %d frames (%.1f s), %d crash%s",
-                    level.c_str(), host::scenes().currentIndex(),
+        std::printf("autoplay: %s (scene %d): %s in %d frames (%.1f s), %d crash%s", level.c_str(),
+                    host::scenes().currentIndex(),
                     won ? "won" : (outcome == autoplay::Outcome::Lost ? "lost" : "stuck"), frames,
                     frames * kFrameTime, pilot.crashes(), pilot.crashes() == 1 ? "" : "es");
         if (!won) std::printf("; %s; %s", pilot.reason().c_str(), pilot.whereabouts().c_str());
@@ -142,10 +142,11 @@ int runAutoplay(const Options& given) {
             double rss = 0, peak = 0;
             residentMemory(rss, peak);
             if (round == 1) firstRound = now, firstRss = rss;
-            std::printf("autoplay: round %zu: resident %.1f MB (%+.1f %% on round 1), peak %.1f MB; "
-                        "%zu objects, %zu routines in the scene, %zu sound sources alive\n",
-                        round, rss, firstRss > 0 ? (rss - firstRss) * 100 / firstRss : 0.0, peak,
-                        now.objects, now.routines, now.sources);
+            std::printf(
+                "autoplay: round %zu: resident %.1f MB (%+.1f %% on round 1), peak %.1f MB; "
+                "%zu objects, %zu routines in the scene, %zu sound sources alive\n",
+                round, rss, firstRss > 0 ? (rss - firstRss) * 100 / firstRss : 0.0, peak,
+                now.objects, now.routines, now.sources);
             if (!(now == firstRound)) leaks = true;
         }
         if (play + 1 == plays) break;
@@ -187,7 +188,8 @@ int runAutoplay(const Options& given) {
             before = host::scenes().loads();
         }
     }
-    if (leaks) std::printf("autoplay: what is alive at the end of a round changed between rounds\n");
+    if (leaks)
+        std::printf("autoplay: what is alive at the end of a round changed between rounds\n");
     return finishRun(o, ScriptPlayer{}) == 0 && lost == 0 && !leaks ? 0 : 1;
 }
 

@@ -1,5 +1,6 @@
 // Steering, speed and yielding of the autopilot's driver.
 #include "app/autoplay/DrivePilot.h"
+#include "app/autoplay/Look.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,16 +10,6 @@
 #include "packages/vehicle/VehicleDrive.h"
 
 namespace app::autoplay {
-
-namespace {
-
-constexpr float kDegrees = 57.29578f;
-
-host::Vector3 flat(host::Vector3 v) { return {v.x, 0, v.z}; }
-
-float flatDistance(host::Vector3 a, host::Vector3 b) { return (flat(b - a)).magnitude(); }
-
-}  // namespace
 
 DrivePilot::DrivePilot(Route route, float length) : route_(std::move(route)), length_(length) {}
 
@@ -109,8 +100,8 @@ Pedals DrivePilot::step(const vehicle::VehicleDrive& v, const std::vector<Mover>
     const host::Vector3 target = lookahead(p, ahead);
     const host::Vector3 to = flat(target - p);
     const float alpha = std::atan2(host::dot(to, right), host::dot(to, fwd));
-    float steer = std::atan(2 * wheelbase * std::sin(alpha) / std::max(1.0f, (to).magnitude())) *
-                  kDegrees;
+    float steer =
+        std::atan(2 * wheelbase * std::sin(alpha) / std::max(1.0f, (to).magnitude())) * kDegrees;
     steer = std::clamp(steer, -v.maxSteerAngle, v.maxSteerAngle);
     const float tolerance = 1.5f;
     if (steer > v.steerAngle() + tolerance) out.right = true;

@@ -5,7 +5,9 @@
 
 namespace app::autoplay {
 
-void Fingers::hold(int id, host::Vector2 where) { wanted_[id] = where; }
+void Fingers::hold(int id, host::Vector2 where) {
+    wanted_[id] = where;
+}
 
 void Fingers::tap(host::Vector2 where) {
     tapAt_ = where;

@@ -1,5 +1,6 @@
 // The flight pilot's choice of buttons.
 #include "app/autoplay/FlightPilot.h"
+#include "app/autoplay/Look.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,6 @@ HAULAGE_REGISTER_PILOT(FlightPilot, 30);
 
 namespace {
 
-constexpr float kDegrees = 57.29578f;
 constexpr float kReach = 6;            // metres: a way-point this close is passed
 constexpr float kHeadingSlack = 1.0f;  // degrees of heading error left alone
 constexpr float kPitchSlack = 0.5f;    // degrees of pitch error left alone
@@ -40,11 +40,8 @@ FlightControl* planeOf(const host::Scene& scene) {
 }
 
 void hold(Fingers& fingers, int id, bool on, const host::Ref<host::Button>& b) {
-    if (!on || !b) return;
-    const auto* rt = b->object().getComponent<host::RectTransform>();
-    if (!rt) return;
-    const host::Rect r = rt->screenRect();
-    fingers.hold(id, {r.x + r.width / 2, r.y + r.height / 2});
+    host::Vector2 at;
+    if (on && b && centreOf(b->object(), at)) fingers.hold(id, at);
 }
 
 }  // namespace

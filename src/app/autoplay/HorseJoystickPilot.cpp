@@ -1,5 +1,6 @@
 // Walking a character with the on-screen joystick, for the autopilot.
 #include "app/autoplay/HorseJoystickPilot.h"
+#include "app/autoplay/Look.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,10 +19,6 @@ HAULAGE_REGISTER_PILOT(HorseJoystickPilot, 10);
 namespace {
 
 constexpr float kReach = 1.0f;  // metres from a way-point that count as there
-
-host::Vector3 flat(host::Vector3 v) {
-    return {v.x, 0, v.z};
-}
 
 const joystick::Joystick* liveStick(const host::Scene& scene) {
     for (host::Component* c : scene.componentsInOrder()) {

@@ -1,5 +1,6 @@
 // The on-foot pilot: target choice, stick steering and the stop at a customer's door.
 #include "app/autoplay/JoystickPilot.h"
+#include "app/autoplay/Look.h"
 
 #include <algorithm>
 #include <array>
@@ -26,36 +27,12 @@ namespace {
 
 constexpr int kStickFinger = 6;
 constexpr int kBrakeFinger = 2;
-constexpr float kDegrees = 57.29578f;
 constexpr std::string_view kStickName = "Move_Turn_Joystick";
 
 // What the story wants the walker to touch, most urgent first.
 constexpr std::array<std::string_view, 6> kTargets{"Pizza Counter",   "DriveCar",
                                                    "DriveCar (1)",    "Destination (3)",
                                                    "Destination (1)", "destination"};
-
-template <class T>
-T* firstLive(const host::Scene& scene) {
-    for (host::Component* c : scene.componentsInOrder())
-        if (auto* t = dynamic_cast<T*>(c); t && t->isActiveAndEnabled()) return t;
-    return nullptr;
-}
-
-host::Vector3 flat(host::Vector3 v) {
-    return {v.x, 0, v.z};
-}
-
-bool shown(const host::Ref<host::Object>& o) {
-    return o && o->activeInHierarchy();
-}
-
-bool centreOf(const host::Object& o, host::Vector2& out) {
-    const auto* rt = o.getComponent<host::RectTransform>();
-    if (!rt) return false;
-    const host::Rect r = rt->screenRect();
-    out = {r.x + r.width / 2, r.y + r.height / 2};
-    return true;
-}
 
 // The first active object in the scene whose name is `name`.
 host::Object* activeNamed(const host::Scene& scene, std::string_view name) {

@@ -1,5 +1,6 @@
 // The autopilot's view of a level: start button, driven vehicle, movers, dialogs.
 #include "app/autoplay/LevelPilot.h"
+#include "app/autoplay/Look.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,27 +18,6 @@
 #include "transport/LivesCarrier.h"
 
 namespace app::autoplay {
-
-namespace {
-
-template <class T>
-T* firstOf(const host::Scene& scene) {
-    for (host::Component* c : scene.componentsInOrder())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
-}
-
-bool shown(const host::Ref<host::Object>& o) { return o && o->activeInHierarchy(); }
-
-bool centreOf(const host::Object& o, host::Vector2& out) {
-    const auto* rt = o.getComponent<host::RectTransform>();
-    if (!rt) return false;
-    const host::Rect r = rt->screenRect();
-    out = {r.x + r.width / 2, r.y + r.height / 2};
-    return true;
-}
-
-}  // namespace
 
 LevelPilot::LevelPilot(host::Scene& scene) : scene_(scene) {
     if (host::Object* host = scene.findWithTag("MainCamera"))
@@ -71,7 +51,8 @@ Outcome LevelPilot::step(Fingers& fingers, float dt) {
         std::string problem;
         Route route = routeFor(scene_, name, problem);
         if (!problem.empty()) problems_.push_back(problem);
-        if (route.empty()) problems_.push_back("no autopilot route for '" + v->object().path() + "'");
+        if (route.empty())
+            problems_.push_back("no autopilot route for '" + v->object().path() + "'");
         const bool truck = v->frontWheels.size() + v->rearWheels.size() > 4;
         driver_ = std::make_unique<DrivePilot>(std::move(route), truck ? 14.0f : 4.2f);
         lastVehicle_ = name;
@@ -80,7 +61,8 @@ Outcome LevelPilot::step(Fingers& fingers, float dt) {
     const std::vector<Mover> around = movers(dt);
     press(fingers, *v, driver_->step(*v, around, dt));
     if (std::getenv("AUTOPLAY_TRACE") && frames_ % 120 == 0)
-        std::printf("trace %d %s v=%.1f wp=%zu y=%d\n", frames_, whereabouts().c_str(), v->forwardSpeed(), driver_->waypoint(), driver_->yielding());
+        std::printf("trace %d %s v=%.1f wp=%zu y=%d\n", frames_, whereabouts().c_str(),
+                    v->forwardSpeed(), driver_->waypoint(), driver_->yielding());
     return Outcome::Playing;
 }
 
