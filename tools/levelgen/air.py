@@ -262,18 +262,7 @@ def main_menu():
                 obj("tail", position=(-1.2, 0.35, 0), scale=(0.3, 0.5, 1),
                     components=[comp("MeshRenderer", {"color": "#d63031"})])]
         if o["name"] == "Canvas":
-            o["children"].append(obj("cars", components=[
-                comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
-                                       "anchoredPosition": [20, 20], "sizeDelta": [220, 56]}),
-                comp("Image", {"color": "#13222e"}),
-                comp("Button", {"onClick": [{"object": "Canvas/cars", "component": "LadderSwitch",
-                                             "method": "open"}]}),
-                comp("LadderSwitch", {"ladder": "game"})], children=[
-                obj("label", components=[
-                    comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1],
-                                           "sizeDelta": [0, 0]}),
-                    comp("Text", {"text": "Car carrier", "fontSize": 28,
-                                  "alignment": "middleCenter", "raycastTarget": False})])]))
+            o["children"].append(lg.back_to_cars_button("cars", "Car carrier", 220))
     return menu
 
 

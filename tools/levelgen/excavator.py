@@ -17,8 +17,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from levelgen import (ROOT, comp, obj, place, box, wheel, vec, yaw_of, smooth,  # noqa: E402
-                      format_json, write_json)
+from levelgen import (ROOT, back_to_cars_button, comp, obj, place, box, wheel, vec,  # noqa: E402
+                      yaw_of, smooth, format_json, write_json)
 
 SCENES = os.path.join(ROOT, "scenes")
 OUT = os.path.join(SCENES, "excavator")
@@ -295,18 +295,7 @@ def menu_scene():
             o["name"] = "excavator"
             o["position"] = vec(4.2, -2.0, 20)
         if o["name"] == "Canvas":
-            o["children"].append(obj("car transport", components=[
-                comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
-                                       "anchoredPosition": [20, 20], "sizeDelta": [240, 56]}),
-                comp("Image", {"color": "#13222e"}),
-                comp("Button", {"onClick": [{"object": "Canvas/car transport",
-                                             "component": "LadderSwitch", "method": "open"}]}),
-                comp("LadderSwitch", {"ladder": "game"})], children=[
-                obj("label", components=[
-                    comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1],
-                                           "sizeDelta": [0, 0]}),
-                    comp("Text", {"text": "Car transport", "fontSize": 28,
-                                  "alignment": "middleCenter", "raycastTarget": False})])]))
+            o["children"].append(back_to_cars_button("car transport", "Car transport", 240))
     return menu
 
 

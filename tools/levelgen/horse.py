@@ -361,23 +361,10 @@ def main_menu():
                     components=[comp("MeshRenderer", {"shape": "quad", "color": "#3b2a1a"})])]),
             obj("Canvas", components=[comp("Canvas", {"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5})],
                 children=[
-                    canvas_button("settings", [1, 0], [-20, 20], "Settings",
-                                  {"object": "Canvas/settings", "component": "SettingsMenu", "method": "open"},
-                                  comp("SettingsMenu", enabled=False)),
-                    canvas_button("car carrier", [0, 0], [20, 20], "Car carrier",
-                                  {"object": "Canvas/car carrier", "component": "LadderSwitch", "method": "open"},
-                                  comp("LadderSwitch", {"ladder": "game"}))])]}
-
-
-def canvas_button(name, anchor, pos, text, call, behaviour):
-    return obj(name, components=[
-        comp("RectTransform", {"anchorMin": anchor, "anchorMax": anchor, "pivot": anchor,
-                               "anchoredPosition": pos, "sizeDelta": [200, 56]}),
-        comp("Image", {"color": "#13222e"}),
-        comp("Button", {"onClick": [call]}), behaviour], children=[
-        obj("label", components=[
-            comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}),
-            comp("Text", {"text": text, "fontSize": 28, "alignment": "middleCenter", "raycastTarget": False})])])
+                    lg.menu_button("settings", "Settings",
+                                   {"object": "Canvas/settings", "component": "SettingsMenu", "method": "open"},
+                                   comp("SettingsMenu", enabled=False), anchor=(1, 0), pos=(-20, 20)),
+                    lg.back_to_cars_button("car carrier", "Car carrier", 200)])]}
 
 
 def level_selection():

@@ -61,9 +61,8 @@ def comp(type_, fields=None, enabled=None):
     return c
 
 
-def obj(name, position=None, rotation=None, scale=None, components=None, children=None,
-        tag=None, active=None):
-    o = {"name": name}
+def _root_keys(o, tag, active, position, rotation, scale):
+    """The keys an object and a placed template share, in the order the files write them."""
     if tag:
         o["tag"] = tag
     if active is not None:
@@ -74,6 +73,12 @@ def obj(name, position=None, rotation=None, scale=None, components=None, childre
         o["rotation"] = vec(*rotation)
     if scale is not None:
         o["scale"] = vec(*scale)
+    return o
+
+
+def obj(name, position=None, rotation=None, scale=None, components=None, children=None,
+        tag=None, active=None):
+    o = _root_keys({"name": name}, tag, active, position, rotation, scale)
     if components:
         o["components"] = components
     if children:
@@ -86,19 +91,31 @@ def place(template, name=None, position=None, rotation=None, scale=None, overrid
     o = {"template": template}
     if name:
         o["name"] = name
-    if tag:
-        o["tag"] = tag
-    if active is not None:
-        o["active"] = active
-    if position is not None:
-        o["position"] = vec(*position)
-    if rotation is not None and any(abs(x) > 1e-9 for x in rotation):
-        o["rotation"] = vec(*rotation)
-    if scale is not None:
-        o["scale"] = vec(*scale)
+    _root_keys(o, tag, active, position, rotation, scale)
     if overrides:
         o["overrides"] = overrides
     return o
+
+
+def menu_button(name, text, call, behaviour, anchor=(0, 0), pos=(20, 20), width=200):
+    """A menu's canvas button with its label; `call` is what a tap calls, on `behaviour`."""
+    anchor = list(anchor)
+    return obj(name, components=[
+        comp("RectTransform", {"anchorMin": anchor, "anchorMax": anchor, "pivot": anchor,
+                               "anchoredPosition": list(pos), "sizeDelta": [width, 56]}),
+        comp("Image", {"color": "#13222e"}),
+        comp("Button", {"onClick": [call]}), behaviour], children=[
+        obj("label", components=[
+            comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}),
+            comp("Text", {"text": text, "fontSize": 28, "alignment": "middleCenter",
+                          "raycastTarget": False})])])
+
+
+def back_to_cars_button(name, text, width):
+    """The mission menus' way back to the car-transport ladder, bottom left."""
+    return menu_button(name, text, {"object": f"Canvas/{name}", "component": "LadderSwitch",
+                                    "method": "open"},
+                       comp("LadderSwitch", {"ladder": "game"}), width=width)
 
 
 def box(name, centre, size, colour, collider=False, tag=None, rotation=None, trigger=False):

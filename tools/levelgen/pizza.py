@@ -444,17 +444,7 @@ def main_menu():
             o["components"][0]["fields"]["text"] = "PIZZA"
             o["children"][0]["components"][0]["fields"]["text"] = "pizza delivery"
         if o.get("name") == "Canvas":
-            o["children"].append(obj("car transport", components=[
-                comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
-                                       "anchoredPosition": [20, 20], "sizeDelta": [220, 56]}),
-                comp("Image", {"color": "#13222e"}),
-                comp("Button", {"onClick": [{"object": "Canvas/car transport", "component": "LadderSwitch",
-                                             "method": "open"}]}),
-                comp("LadderSwitch", {"ladder": "game"})], children=[
-                obj("label", components=[
-                    comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}),
-                    comp("Text", {"text": "Car transport", "fontSize": 28, "alignment": "middleCenter",
-                                  "raycastTarget": False})])]))
+            o["children"].append(lg.back_to_cars_button("car transport", "Car transport", 220))
     return menu
 
 
