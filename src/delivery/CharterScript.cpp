@@ -56,6 +56,7 @@ void CharterScript::Move() {
 
     const host::Vector3 t = target->transform().position();
     host::Vector3 at = transform().position();
+    const bool onCourse = target == facedTarget_ && transform().version() == movedVersion_;
     const host::Vector3 gap = t - at;
     const float step = std::max(speed, 0.0f) * host::time().deltaTime;
     const float left = gap.magnitude();
@@ -64,7 +65,11 @@ void CharterScript::Move() {
 
     // Face the way-point at our own height, so that slopes never tilt the walker.
     const host::Vector3 facing{t.x, at.y, t.z};
-    if (host::distance(facing, at) > 1e-5f) transform().lookAt(facing);
+    if (!onCourse && host::distance(facing, at) > 1e-5f) {
+        transform().lookAt(facing);
+        facedTarget_ = target;
+    }
+    movedVersion_ = transform().version();
 
     if (host::distance(at, t) < kArrival) {
         if (isComplete) {

@@ -33,4 +33,8 @@ class CharterScript : public host::Behaviour {
     host::Object* currentTarget();
 
     host::FaultOnce faults_;
+    // The way-point last turned towards and the transform's version after that frame's move:
+    // walking on straight at the same one from where we left off, the heading holds.
+    const host::Object* facedTarget_ = nullptr;
+    unsigned movedVersion_ = 0;
 };

@@ -9,6 +9,7 @@
 namespace host {
 
 static unsigned long long transformChanges = 0;
+static unsigned long long parentChanges = 0;
 
 void Transform::touch() {
     ++version_;
@@ -16,6 +17,7 @@ void Transform::touch() {
 }
 
 unsigned long long Transform::changeCount() { return transformChanges; }
+unsigned long long Transform::parentChangeCount() { return parentChanges; }
 
 unsigned Transform::version() const {
     unsigned v = version_;
@@ -23,23 +25,48 @@ unsigned Transform::version() const {
     return v;
 }
 
+unsigned Transform::versionBelow(const Transform& ancestor) const {
+    unsigned v = 0;
+    for (const Transform* t = this; t && t != &ancestor; t = t->parent_) v += t->version_;
+    return v;
+}
+
 void Transform::setLocalPosition(Vector3 p) {
     localPosition_ = p;
+    invalidateWorld(kStalePosition);
     touch();
 }
 
 void Transform::setLocalRotation(Quaternion q) {
     localRotation_ = q.normalized();
+    invalidateWorld(kStaleRotation | kStalePosition);
     touch();
 }
 
 void Transform::setLocalScale(Vector3 s) {
     localScale_ = s;
+    invalidateWorld(kStaleScale | kStalePosition);
     touch();
 }
 
+void Transform::invalidateWorld(unsigned staleBits) {
+    staleBits &= ~stale_;
+    if (staleBits == 0) return;
+    stale_ |= staleBits;
+    for (Transform* c : children_) c->invalidateWorld(staleBits);
+}
+
 Vector3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+    if (stale_ & kStalePosition) {
+        if (parent_) {
+            parent_->position();  // so that a move of the parent reaches this one's cache
+            worldPosition_ = parent_->transformPoint(localPosition_);
+        } else {
+            worldPosition_ = localPosition_;
+        }
+        stale_ &= ~kStalePosition;
+    }
+    return worldPosition_;
 }
 
 void Transform::setPosition(Vector3 world) {
@@ -47,7 +74,12 @@ void Transform::setPosition(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+    if (stale_ & kStaleRotation) {
+        worldRotation_ =
+            parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+        stale_ &= ~kStaleRotation;
+    }
+    return worldRotation_;
 }
 
 void Transform::setRotation(Quaternion world) {
@@ -55,7 +87,11 @@ void Transform::setRotation(Quaternion world) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
+    if (stale_ & kStaleScale) {
+        worldScale_ = parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
+        stale_ &= ~kStaleScale;
+    }
+    return worldScale_;
 }
 
 Vector3 Transform::transformPoint(Vector3 local) const {
@@ -128,6 +164,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     else
         owner_.scene().removeRoot(owner_);
     parent_ = parent;
+    ++parentChanges;
+    invalidateWorld(kStaleAll);
     if (parent_)
         parent_->children_.push_back(this);
     else

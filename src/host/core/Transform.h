@@ -69,13 +69,20 @@ public:
 
     // Bumped whenever this transform or any ancestor moves; lets physics see teleports.
     unsigned version() const;
+    // The same, counting only this transform and its ancestors below `ancestor`: unchanged
+    // while this one keeps its pose relative to `ancestor` (0 when this is `ancestor`).
+    unsigned versionBelow(const Transform& ancestor) const;
     // Bumped whenever any transform moves; lets physics skip a sync when nothing did.
     static unsigned long long changeCount();
+    // Bumped whenever any transform changes parent.
+    static unsigned long long parentChangeCount();
 
 private:
     friend class Scene;
     void touch();
     void detachChild(Transform* child);
+    // Marks cached world values (kStale* bits) stale here and in every descendant.
+    void invalidateWorld(unsigned staleBits);
 
     Object& owner_;
     Vector3 localPosition_{};
@@ -84,6 +91,15 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned version_ = 0;
+    // World position, rotation and scale, computed on demand and kept until this transform or
+    // an ancestor changes. A value is only computed once the parent's is, so a stale value
+    // has only stale ones below it and marking stops where it finds one.
+    static constexpr unsigned kStalePosition = 1, kStaleRotation = 2, kStaleScale = 4,
+                              kStaleAll = 7;
+    mutable Vector3 worldPosition_{};
+    mutable Quaternion worldRotation_{};
+    mutable Vector3 worldScale_{1, 1, 1};
+    mutable unsigned stale_ = kStaleAll;
 };
 
 }  // namespace host
