@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "LevelRun.h"
@@ -21,7 +24,7 @@
 namespace {
 
 // Microseconds per frame of each repetition, as reported, for the ratio printed at the end.
-std::vector<double> runtimeMicros, bulletMicros;
+std::vector<double> runtimeMicros, replayMicros, bulletMicros;
 
 // Frames timed after the warm-up: a level lasts a few thousand, so the count is fixed rather
 // than grown until a time is reached.
@@ -35,6 +38,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
             const std::string name = r.benchmark_name();
             if (name.rfind("BM_RuntimeFrame", 0) == 0)
                 runtimeMicros.push_back(r.GetAdjustedRealTime());
+            if (name.rfind("BM_BareBulletReplay", 0) == 0)
+                replayMicros.push_back(r.GetAdjustedRealTime());
             if (name.rfind("BM_BareBulletStep", 0) == 0)
                 bulletMicros.push_back(r.GetAdjustedRealTime());
         }
@@ -71,8 +76,72 @@ void BM_RuntimeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RuntimeFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(kFrames);
 
-// The same level after the same warm-up, then only the library's step of its world: the bodies,
-// shapes and raycast vehicles the runtime built, none of the runtime around them.
+// The level played as BM_RuntimeFrame plays it, while the physics backend writes down what each
+// step hands the library; then a second load of the level, warmed up alike, where the library
+// alone is given the same calls frame by frame: the traffic, walkers and cars move as they did,
+// with none of the runtime around the library.
+// Where each body's centre of mass is in the physics world, by object path.
+std::map<std::string, host::Vector3> bodiesAt(host::Scene& s) {
+    std::map<std::string, host::Vector3> out;
+    for (host::Component* c : s.componentsInOrder())
+        if (auto* rb = dynamic_cast<host::Rigidbody*>(c); rb && rb->isActiveAndEnabled())
+            out[rb->object().path()] = rb->worldCenterOfMass();
+    return out;
+}
+
+void BM_BareBulletReplay(benchmark::State& state) {
+    host::LibraryCalls calls;
+    std::vector<std::size_t> frameEnds;  // steps recorded by the end of each frame
+    std::map<std::string, host::Vector3> recordedEnd;
+    {
+        bench::LevelRun run;
+        if (std::string error = run.open(); !error.empty())
+            return state.SkipWithError(error.c_str());
+        run.frames(bench::levelFlags().warmup);
+        host::PhysicsWorld* world = run.scene() ? host::PhysicsWorld::find(*run.scene()) : nullptr;
+        if (!world) return state.SkipWithError("the level has no physics world");
+        world->backend().recordLibraryCalls(&calls);
+        for (int i = 0; i < kFrames; ++i) {
+            run.frame();
+            frameEnds.push_back(calls.steps.size());
+        }
+        world->backend().recordLibraryCalls(nullptr);
+        if (!run.playing()) return state.SkipWithError("the level ended before the recording did");
+        recordedEnd = bodiesAt(*run.scene());
+    }
+    bench::LevelRun run;
+    if (std::string error = run.open(); !error.empty()) return state.SkipWithError(error.c_str());
+    run.frames(bench::levelFlags().warmup);
+    host::PhysicsWorld* world = run.scene() ? host::PhysicsWorld::find(*run.scene()) : nullptr;
+    if (!world) return state.SkipWithError("the level has no physics world");
+    host::PhysicsBackend& backend = world->backend();
+    std::size_t frame = 0, step = 0;
+    long skipped = 0, made = 0;
+    for (auto _ : state) {
+        const std::size_t end = frameEnds[std::min(frame++, frameEnds.size() - 1)];
+        for (; step < end; ++step)
+            skipped += backend.replayLibraryStep(calls, step, world->fixedStep);
+    }
+    for (const host::LibraryCalls::Step& s : calls.steps)
+        made += long(s.poses.size() + s.pushes.size() + s.wheels.size());
+    // The replay is the same simulation when the bodies end where the game's did.
+    float drift = 0;
+    for (const auto& [path, at] : bodiesAt(*run.scene())) {
+        auto it = recordedEnd.find(path);
+        drift =
+            std::max(drift, it == recordedEnd.end() ? INFINITY : host::distance(at, it->second));
+    }
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "%ld calls, %ld skipped for objects switched on later; the bodies end up to %.3g "
+                  "m from where the game's did",
+                  made, skipped, double(drift));
+    state.SetLabel(line);
+}
+BENCHMARK(BM_BareBulletReplay)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+
+// The same level after the same warm-up, then only the library's step of its world with nothing
+// moved between steps: the bodies, shapes and raycast vehicles the runtime built, standing.
 void BM_BareBulletStep(benchmark::State& state) {
     bench::LevelRun run;
     if (std::string error = run.open(); !error.empty()) return state.SkipWithError(error.c_str());
@@ -99,10 +168,17 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double frame = median(runtimeMicros), bullet = median(bulletMicros);
+    const double frame = median(runtimeMicros), replay = median(replayMicros),
+                 bullet = median(bulletMicros);
+    if (frame > 0 && replay > 0)
+        std::printf(
+            "%s: runtime frame %.1f us, the library replaying its calls %.1f us: the "
+            "runtime adds %.0f %%\n",
+            bench::levelFlags().scene.c_str(), frame, replay, 100 * (frame - replay) / replay);
     if (frame > 0 && bullet > 0)
-        std::printf("%s: runtime frame %.1f us, bare physics step %.1f us, runtime adds %.0f %%\n",
-                    bench::levelFlags().scene.c_str(), frame, bullet,
-                    100 * (frame - bullet) / bullet);
+        std::printf(
+            "%s: runtime frame %.1f us, the library stepping the world standing %.1f us: "
+            "the runtime adds %.0f %%\n",
+            bench::levelFlags().scene.c_str(), frame, bullet, 100 * (frame - bullet) / bullet);
     return 0;
 }

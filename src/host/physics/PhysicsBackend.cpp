@@ -70,6 +70,9 @@ struct ColliderRec {
     std::unique_ptr<btCollisionObject> object;
     Handle handle;
     unsigned version = 0;
+    // Its version relative to the body's object when in a compound: the child pose holds
+    // while this does.
+    unsigned versionInBody = 0;
     Transform* parent = nullptr;
     bool placed = false;
     bool assigned = false;
@@ -172,8 +175,17 @@ struct PhysicsBackend::Impl {
     std::vector<std::unique_ptr<NativeShape>> retired;
     bool structureDirty = true;
     unsigned long long syncedChanges = ~0ull;
+    unsigned long long syncedParents = ~0ull;
     Vector3 gravity{0, -9.81f, 0};
     float lastStep = 1.0f / 60.0f;
+    // Benchmarks: where the calls of each step go, and what each object looked like after the
+    // last step, so that only what changed since is written down.
+    LibraryCalls* recording = nullptr;
+    struct Seen {
+        btTransform pose;
+        btVector3 velocity{0, 0, 0}, spin{0, 0, 0};
+    };
+    std::unordered_map<const btCollisionObject*, Seen> seen;
 
     explicit Impl(Scene& s) : scene(s) {
         world.setGravity(bt(gravity));
@@ -296,13 +308,15 @@ struct PhysicsBackend::Impl {
         r.placed = true;
     }
 
-    void syncCollider(ColliderRec& r) {
+    // `reparented`: some transform changed parent since the last sync, so a moved collider may
+    // have a new body to belong to.
+    void syncCollider(ColliderRec& r, bool reparented) {
         Collider& c = *r.collider;
         const Transform& t = c.transform();
         unsigned v = t.version();
         bool moved = !r.placed || v != r.version || t.parent() != r.parent;
         bool trigger = !r.controller && c.isTrigger;
-        if (moved || !r.assigned || trigger != r.trigger) assign(r);
+        if ((moved && (reparented || !r.placed)) || !r.assigned || trigger != r.trigger) assign(r);
         bool changed = !(c.shape() == r.built) || !(c.center == r.center) ||
                        (moved && !(absScale(t) == r.scale));
         if (changed) {
@@ -324,7 +338,12 @@ struct PhysicsBackend::Impl {
                 world.updateSingleAabb(r.object.get());
                 r.placed = true;
             } else if (r.body) {
-                r.body->posesDirty = true;
+                // Riding along with its body keeps the child pose; only a move within the body
+                // or a new shape changes it.
+                unsigned inBody = t.versionBelow(r.body->rb->transform());
+                if (changed || inBody != r.versionInBody || t.parent() != r.parent)
+                    r.body->posesDirty = true;
+                r.versionInBody = inBody;
                 r.placed = true;
             }
         }
@@ -367,6 +386,7 @@ struct PhysicsBackend::Impl {
             if (!r->shape) continue;
             native(*r->shape)->setUserIndex(r->id);
             compound->addChildShape(inv * colliderPose(*r), native(*r->shape));
+            r->versionInBody = r->collider->transform().versionBelow(b.rb->transform());
             b.children.push_back(r);
         }
         if (!hadBody) {
@@ -456,9 +476,9 @@ struct PhysicsBackend::Impl {
                 b.body->setWorldTransform(to);
                 if (!b.kinematic || !forStep) b.body->setInterpolationWorldTransform(to);
                 b.previous = b.current = to;
-                b.posesDirty = true;
                 b.version = v;
                 b.parent = t.parent();
+                if (!b.posesDirty && b.inWorld) world.updateSingleAabb(b.body.get());
             }
             if (b.posesDirty) updateChildPoses(b);
         }
@@ -510,6 +530,7 @@ struct PhysicsBackend::Impl {
             s.brakeImpulse = (std::max(w.brakeTorque, 0.0f) / s.radius + rolling) * dt;
             s.steer = w.steerAngle * kDeg2Rad;
             b.vehicle->setup(int(i), s);
+            if (recording) wheelCalls.push_back({b.id, int(i), s});
         }
     }
 
@@ -567,12 +588,14 @@ struct PhysicsBackend::Impl {
 
     void sync(bool forStep) {
         if (structureDirty) rehome();
-        for (auto& [id, r] : colliders) syncCollider(*r);
+        const bool reparented = Transform::parentChangeCount() != syncedParents;
+        for (auto& [id, r] : colliders) syncCollider(*r, reparented);
         for (auto& [id, b] : bodies) syncBody(*b, forStep);
         if (forStep)
             for (auto& [id, b] : bodies) syncWheels(*b, lastStep);
         retired.clear();
         syncedChanges = Transform::changeCount();
+        syncedParents = Transform::parentChangeCount();
     }
 
     void syncForQuery() {
@@ -615,6 +638,7 @@ struct PhysicsBackend::Impl {
             b->stepSpin = b->body->getAngularVelocity();
             b->stepCenter = b->body->getCenterOfMassPosition();
         }
+        if (recording) recordCalls();
         for (auto& [id, b] : bodies)
             if (b->vehicle && b->inWorld && !b->kinematic) b->vehicle->update(dt);
         world.stepSimulation(dt, 0, dt);
@@ -628,7 +652,100 @@ struct PhysicsBackend::Impl {
             b->current = b->body->getWorldTransform();
             if (b->rb->interpolation == RigidbodyInterpolation::None) writeObject(*b, b->current);
         }
+        if (recording) rememberSeen();
         syncedChanges = Transform::changeCount();
+    }
+
+    // ---- benchmarks: the library's calls, recorded and replayed ---------------------------
+    std::vector<LibraryCalls::Wheel> wheelCalls;  // set up by the sync before this step
+
+    bool changed(const btCollisionObject* o, const btTransform& now) {
+        auto it = seen.find(o);
+        if (it == seen.end()) return true;
+        const btTransform& was = it->second.pose;
+        return !(was.getOrigin() == now.getOrigin()) || !(was.getBasis() == now.getBasis());
+    }
+
+    void recordCalls() {
+        LibraryCalls::Step& s = recording->steps.emplace_back();
+        auto pose = [&](int id, bool body, const btTransform& t) {
+            s.poses.push_back({id, body, hv(t.getOrigin()), hq(t.getRotation())});
+        };
+        for (auto& [id, r] : colliders)
+            if (r->object && changed(r->object.get(), r->object->getWorldTransform()))
+                pose(id, false, r->object->getWorldTransform());
+        for (auto& [id, b] : bodies) {
+            if (!b->inWorld) continue;
+            const btRigidBody& body = *b->body;
+            if (changed(&body, body.getWorldTransform())) pose(id, true, body.getWorldTransform());
+            if (b->kinematic) continue;
+            auto it = seen.find(&body);
+            bool pushed = it == seen.end() || !(it->second.velocity == body.getLinearVelocity()) ||
+                          !(it->second.spin == body.getAngularVelocity()) ||
+                          !body.getTotalForce().isZero() || !body.getTotalTorque().isZero();
+            if (pushed)
+                s.pushes.push_back({id, hv(body.getLinearVelocity()), hv(body.getAngularVelocity()),
+                                    hv(body.getTotalForce()), hv(body.getTotalTorque())});
+        }
+        s.wheels = wheelCalls;
+        wheelCalls.clear();
+    }
+
+    void rememberSeen() {
+        for (auto& [id, r] : colliders)
+            if (r->object) seen[r->object.get()].pose = r->object->getWorldTransform();
+        for (auto& [id, b] : bodies)
+            if (b->inWorld)
+                seen[b->body.get()] = {b->body->getWorldTransform(), b->body->getLinearVelocity(),
+                                       b->body->getAngularVelocity()};
+    }
+
+    // Calls for objects this world lacks (switched on after it was loaded) are skipped and
+    // counted.
+    int replay(const LibraryCalls::Step& s, float dt) {
+        int skipped = 0;
+        auto bodyOfId = [&](int id) -> BodyRec* {
+            auto it = bodies.find(id);
+            return it != bodies.end() && it->second->inWorld ? it->second.get() : nullptr;
+        };
+        for (const LibraryCalls::Pose& p : s.poses) {
+            btCollisionObject* o = nullptr;
+            if (p.body) {
+                if (BodyRec* b = bodyOfId(p.id)) o = b->body.get();
+            } else if (auto it = colliders.find(p.id); it != colliders.end()) {
+                o = it->second->object.get();
+            }
+            if (!o) {
+                ++skipped;
+                continue;
+            }
+            o->setWorldTransform(pose(p.origin, p.rotation));
+            // The wheels cast before the step: the world must be bounded where things are.
+            world.updateSingleAabb(o);
+        }
+        for (const LibraryCalls::Push& p : s.pushes) {
+            BodyRec* b = bodyOfId(p.body);
+            if (!b) {
+                ++skipped;
+                continue;
+            }
+            b->body->setLinearVelocity(bt(p.velocity));
+            b->body->setAngularVelocity(bt(p.spin));
+            if (!(p.force == Vector3{})) b->body->applyCentralForce(bt(p.force));
+            if (!(p.torque == Vector3{})) b->body->applyTorque(bt(p.torque));
+        }
+        for (const LibraryCalls::Wheel& w : s.wheels) {
+            BodyRec* b = bodyOfId(w.body);
+            if (!b || !b->vehicle || w.index >= b->vehicle->wheelCount()) {
+                ++skipped;
+                continue;
+            }
+            b->vehicle->setup(w.index, w.setup);
+        }
+        for (auto& [id, b] : bodies)
+            if (b->vehicle && b->inWorld && !b->kinematic) b->vehicle->update(dt);
+        world.stepSimulation(dt, 0, dt);
+        return skipped;
     }
 
     void presentPoses(float alpha, float dt) {
@@ -843,6 +960,14 @@ void PhysicsBackend::stepLibraryOnly(float dt) {
     for (auto& [id, b] : impl_->bodies)
         if (b->vehicle && b->inWorld && !b->kinematic) b->vehicle->update(dt);
     impl_->world.stepSimulation(dt, 0, dt);
+}
+void PhysicsBackend::recordLibraryCalls(LibraryCalls* into) {
+    impl_->recording = into;
+    impl_->seen.clear();
+    impl_->wheelCalls.clear();
+}
+int PhysicsBackend::replayLibraryStep(const LibraryCalls& calls, std::size_t step, float dt) {
+    return step < calls.steps.size() ? impl_->replay(calls.steps[step], dt) : -1;
 }
 void PhysicsBackend::collectContacts(std::vector<RawContact>& out) {
     impl_->collectContacts(out);

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "host/physics/Physics.h"
+#include "host/physics/PhysicsVehicle.h"
 
 namespace host {
 
 class Scene;
+struct LibraryCalls;
 
 // A contact or overlap seen at the end of a step, between colliders a < b (by physics id).
 // Plain data with room for the few points kept, so that steady contacts cost no allocation.
@@ -29,6 +31,34 @@ struct SweepHit {
     Vector3 point;
     Vector3 normal;
     int colliderId = 0;
+};
+
+// What one run asked of the physics library step by step, as a program written on the library
+// alone would ask it: new poses of the objects that moved other than by the step itself
+// (kinematic bodies, characters, moved scenery), velocities changed and forces put on moving
+// bodies, and each wheel's set-up. Objects go by physics id, the same in every load of a scene.
+struct LibraryCalls {
+    struct Pose {
+        int id = 0;
+        bool body = false;  // else a collider's object of its own
+        Vector3 origin;
+        Quaternion rotation;
+    };
+    struct Push {
+        int body = 0;
+        Vector3 velocity, spin, force, torque;
+    };
+    struct Wheel {
+        int body = 0;
+        int index = 0;
+        WheelSetup setup;
+    };
+    struct Step {
+        std::vector<Pose> poses;
+        std::vector<Push> pushes;
+        std::vector<Wheel> wheels;
+    };
+    std::vector<Step> steps;
 };
 
 class PhysicsBackend {
@@ -51,6 +81,13 @@ class PhysicsBackend {
     // The library's own step alone (the vehicles, then the world), with no sync from the scene
     // and nothing written back: what the physics library costs by itself, for benchmarks.
     void stepLibraryOnly(float dt);
+    // Benchmarks: while `into` is set, every step appends what it handed the library (see
+    // LibraryCalls); null stops. Replaying those steps on the world of another load of the same
+    // scene makes the library do the level's work with none of the runtime around it. A replayed
+    // step returns how many of its calls named an object this world lacks (one switched on
+    // after the load), which are skipped; -1 past the last step.
+    void recordLibraryCalls(LibraryCalls* into);
+    int replayLibraryStep(const LibraryCalls& calls, std::size_t step, float dt);
     // Appends one entry per touching pair, ordered by (a, b).
     void collectContacts(std::vector<RawContact>& out);
     // Interpolated or extrapolated poses for bodies that ask for them, `alpha` of a step on.
