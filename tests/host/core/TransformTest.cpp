@@ -1,6 +1,8 @@
 // Transforms: Euler angles, parenting, local axes, look-at, sibling order; spawning copies.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "host/core/Behaviour.h"
 #include "host/core/Registry.h"
 #include "host/core/Scene.h"
@@ -49,6 +51,79 @@ TEST(Transform, ChildFollowsParentAndKeepsWorldPoseWhenReparented) {
     car.transform().setParent(nullptr, false);
     expectNear(car.transform().position(), {-2, 1, 0});
     EXPECT_EQ(s.roots().back(), &car);
+}
+
+// World values are kept between reads; after any change above a transform they must be what
+// a chain built afresh with the same local values gives.
+TEST(Transform, WorldValuesFollowEveryChangeAboveThem) {
+    struct Change {
+        const char* name;
+        void (*apply)(Transform& top, Transform& middle, Transform& leaf, Transform& other);
+    };
+    const Change changes[] = {
+        {"top moved", [](Transform& t, Transform&, Transform&, Transform&) {
+             t.setPosition({3, -2, 7});
+         }},
+        {"top turned", [](Transform& t, Transform&, Transform&, Transform&) {
+             t.setEulerAngles({10, 70, -20});
+         }},
+        {"top scaled", [](Transform& t, Transform&, Transform&, Transform&) {
+             t.setLocalScale({2, 0.5f, 3});
+         }},
+        {"middle moved and turned", [](Transform&, Transform& m, Transform&, Transform&) {
+             m.setLocalPosition({0, 4, 1});
+             m.setLocalEulerAngles({0, -45, 30});
+         }},
+        {"leaf moved", [](Transform&, Transform&, Transform& l, Transform&) {
+             l.setLocalPosition({-1, 0, 2});
+         }},
+        {"middle given another parent", [](Transform&, Transform& m, Transform&, Transform& o) {
+             m.setParent(&o);
+         }},
+        {"middle made a root keeping its local pose", [](Transform&, Transform& m, Transform&,
+                                                         Transform&) { m.setParent(nullptr, false); }},
+    };
+    auto build = [](Scene& s) {
+        Object& other = s.createObject("other");
+        other.transform().setPosition({-5, 1, 0});
+        other.transform().setEulerAngles({0, 30, 0});
+        Object& top = s.createObject("top");
+        top.transform().setPosition({1, 2, 3});
+        top.transform().setEulerAngles({0, 90, 0});
+        Object& middle = s.createObject("middle", &top);
+        middle.transform().setLocalPosition({0, 0, 5});
+        middle.transform().setLocalScale({1, 2, 1});
+        Object& leaf = s.createObject("leaf", &middle);
+        leaf.transform().setLocalPosition({1, 1, 1});
+        leaf.transform().setLocalEulerAngles({45, 0, 0});
+        return std::array<Transform*, 4>{&top.transform(), &middle.transform(),
+                                         &leaf.transform(), &other.transform()};
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        auto [top, middle, leaf, other] = build(s);
+        // Read the leaf first: its values are kept, its parents' are computed on the way.
+        (void)leaf->position(), (void)leaf->rotation(), (void)leaf->lossyScale();
+        c.apply(*top, *middle, *leaf, *other);
+
+        // The same local values laid out again, never read before.
+        Scene fresh;
+        auto copy = build(fresh);
+        for (std::size_t i = 0; i < 4; ++i) {
+            Transform* was = std::array<Transform*, 4>{top, middle, leaf, other}[i];
+            copy[i]->setLocalPosition(was->localPosition());
+            copy[i]->setLocalRotation(was->localRotation());
+            copy[i]->setLocalScale(was->localScale());
+        }
+        if (middle->parent() != top) copy[1]->setParent(middle->parent() ? copy[3] : nullptr, false);
+        for (std::size_t i = 0; i < 4; ++i) {
+            Transform* was = std::array<Transform*, 4>{top, middle, leaf, other}[i];
+            EXPECT_EQ(was->position(), copy[i]->position()) << i;
+            EXPECT_EQ(was->rotation(), copy[i]->rotation()) << i;
+            EXPECT_EQ(was->lossyScale(), copy[i]->lossyScale()) << i;
+        }
+    }
 }
 
 TEST(Transform, LookAtPointsForwardAtTarget) {

@@ -98,6 +98,47 @@ TEST_F(RaycastTest, HitsTheRightChildOfABody) {
     EXPECT_EQ(hit.object()->name, "trailer");
 }
 
+// A body's child collider moved within the body, the whole body moved, and a collider handed
+// to another body: each is seen where it is now, as a part of the body it now belongs to.
+TEST_F(RaycastTest, ChildCollidersAreSeenWhereTheyAreAfterEveryKindOfMove) {
+    Object& digger = scene.createObject("digger");
+    body(digger).isKinematic = true;
+    Object& arm = box("arm", {0, 0, 2}, {1, 1, 1}, &digger);
+    Object& dumper = scene.createObject("dumper");
+    dumper.transform().setPosition({20, 0, 0});
+    Rigidbody& dumperBody = body(dumper);
+    dumperBody.isKinematic = true;
+    frame();
+    RaycastHit hit;
+    auto hitAt = [&](float x, float z) {
+        return Physics::raycast(scene, {x, 10, z}, {0, -1, 0}, hit, 20) ? hit.object()->name
+                                                                          : std::string("-");
+    };
+    ASSERT_EQ(hitAt(0, 2), "arm");
+
+    arm.transform().setLocalPosition({0, 0, -3});  // swung round within the digger
+    frame();
+    EXPECT_EQ(hitAt(0, 2), "-");
+    EXPECT_EQ(hitAt(0, -3), "arm");
+
+    digger.transform().setPosition({5, 0, 0});  // the whole digger, arm and all
+    frame();
+    EXPECT_EQ(hitAt(0, -3), "-");
+    EXPECT_EQ(hitAt(5, -3), "arm");
+
+    arm.transform().setParent(&dumper.transform(), false);  // now part of the dumper
+    frame();
+    EXPECT_EQ(hitAt(20, -3), "arm");
+    EXPECT_EQ(hit.rigidbody(), &dumperBody);
+    digger.transform().setPosition({-40, 0, 0});  // leaves the arm behind
+    frame();
+    EXPECT_EQ(hitAt(20, -3), "arm");
+    dumper.transform().setPosition({30, 0, 0});
+    frame();
+    EXPECT_EQ(hitAt(30, -3), "arm");
+    EXPECT_EQ(hitAt(5, -3), "-");
+}
+
 TEST_F(RaycastTest, OtherShapes) {
     Object& ball = scene.createObject("ball");
     ball.transform().setPosition({0, 0, 5});
