@@ -119,6 +119,7 @@ Component& Object::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    lookups_.clear();
     scene_.registerComponent(ref);
     if (!scene_.building() && !destroyed_ && activeInHierarchy()) {
         ref.awake_ = true;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -42,11 +43,18 @@ public:
     // "controllers/pause" for an object "pause" under the top-level "controllers".
     std::string path() const;
 
+    // Asked every frame for the same few types: each answer, found or not, is kept until a
+    // component is added (components stay for the object's life).
     template <class T>
     T* getComponent() const {
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& l : lookups_)
+            if (l.type == type) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        lookups_.push_back({type, found});
+        return found;
     }
     template <class T>
     std::vector<T*> getComponents() const {
@@ -107,6 +115,11 @@ private:
     Scene& scene_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct Lookup {
+        const std::type_info* type;
+        void* found;  // a T* for that type, or null
+    };
+    mutable std::vector<Lookup> lookups_;
     bool activeSelf_ = true;
     bool destroyed_ = false;
     bool awakened_ = false;

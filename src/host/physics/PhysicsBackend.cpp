@@ -170,6 +170,10 @@ struct PhysicsBackend::Impl {
     std::unordered_map<const Collider*, ColliderRec*> colliderOf;
     std::unordered_map<const Rigidbody*, BodyRec*> bodyOf;
     std::map<int, std::unique_ptr<WheelRec>> wheels;
+    // The records of the maps above in id order, for the passes of every step.
+    std::vector<ColliderRec*> colliderList;
+    std::vector<BodyRec*> bodyList;
+    bool listsDirty = true;
     std::unordered_map<const WheelCollider*, WheelRec*> wheelOf;
     // Shapes that a compound may still point at until its body is rebuilt.
     std::vector<std::unique_ptr<NativeShape>> retired;
@@ -586,13 +590,23 @@ struct PhysicsBackend::Impl {
         structureDirty = false;
     }
 
+    void refreshLists() {
+        if (!listsDirty) return;
+        colliderList.clear();
+        for (auto& [id, r] : colliders) colliderList.push_back(r.get());
+        bodyList.clear();
+        for (auto& [id, b] : bodies) bodyList.push_back(b.get());
+        listsDirty = false;
+    }
+
     void sync(bool forStep) {
+        refreshLists();
         if (structureDirty) rehome();
         const bool reparented = Transform::parentChangeCount() != syncedParents;
-        for (auto& [id, r] : colliders) syncCollider(*r, reparented);
-        for (auto& [id, b] : bodies) syncBody(*b, forStep);
+        for (ColliderRec* r : colliderList) syncCollider(*r, reparented);
+        for (BodyRec* b : bodyList) syncBody(*b, forStep);
         if (forStep)
-            for (auto& [id, b] : bodies) syncWheels(*b, lastStep);
+            for (BodyRec* b : bodyList) syncWheels(*b, lastStep);
         retired.clear();
         syncedChanges = Transform::changeCount();
         syncedParents = Transform::parentChangeCount();
@@ -631,7 +645,8 @@ struct PhysicsBackend::Impl {
 
     void step(float dt) {
         lastStep = dt;
-        for (auto& [id, b] : bodies) {
+        refreshLists();
+        for (BodyRec* b : bodyList) {
             if (!b->inWorld) continue;
             applyPending(*b, dt);
             b->stepVelocity = b->body->getLinearVelocity();
@@ -639,10 +654,10 @@ struct PhysicsBackend::Impl {
             b->stepCenter = b->body->getCenterOfMassPosition();
         }
         if (recording) recordCalls();
-        for (auto& [id, b] : bodies)
+        for (BodyRec* b : bodyList)
             if (b->vehicle && b->inWorld && !b->kinematic) b->vehicle->update(dt);
         world.stepSimulation(dt, 0, dt);
-        for (auto& [id, b] : bodies) {
+        for (BodyRec* b : bodyList) {
             if (!b->inWorld) continue;
             readWheels(*b, dt);
             if (b->kinematic) continue;
@@ -749,7 +764,8 @@ struct PhysicsBackend::Impl {
     }
 
     void presentPoses(float alpha, float dt) {
-        for (auto& [id, b] : bodies) {
+        refreshLists();
+        for (BodyRec* b : bodyList) {
             if (!b->inWorld || b->kinematic) continue;
             auto mode = b->rb->interpolation;
             if (mode == RigidbodyInterpolation::None) continue;
@@ -870,6 +886,7 @@ void PhysicsBackend::addCollider(Collider& c) {
     rec->center = c.center;
     m.colliderOf[&c] = rec.get();
     m.colliders[rec->id] = std::move(rec);
+    m.listsDirty = true;
     m.structureDirty = true;
 }
 
@@ -898,6 +915,7 @@ void PhysicsBackend::removeCollider(Collider& c) {
     if (rec->shape) m.retired.push_back(std::move(rec->shape));
     m.colliderOf.erase(it);
     m.colliders.erase(rec->id);
+    m.listsDirty = true;
     m.structureDirty = true;
 }
 
@@ -914,6 +932,7 @@ void PhysicsBackend::addBody(Rigidbody& rb) {
     rb.kinematicApplied_ = rec->kinematic;
     m.bodyOf[&rb] = rec.get();
     m.bodies[rec->id] = std::move(rec);
+    m.listsDirty = true;
     rb.inWorld_ = true;
     m.structureDirty = true;
 }
@@ -946,6 +965,7 @@ void PhysicsBackend::removeBody(Rigidbody& rb) {
     // Shapes stay with their collider records; the compound goes with the body.
     m.bodyOf.erase(it);
     m.bodies.erase(b->id);
+    m.listsDirty = true;
     rb.inWorld_ = false;
     m.structureDirty = true;
 }

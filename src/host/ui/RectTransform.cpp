@@ -35,7 +35,10 @@ UiPlacement placementOf(const Object& object) {
     if (!parentTransform) return {};
     UiPlacement parent = placementOf(parentTransform->object());
     if (!parent.canvas) return {};
+    return placementIn(parent, object);
+}
 
+UiPlacement placementIn(const UiPlacement& parent, const Object& object) {
     Vector2 aMin{0, 0}, aMax{1, 1}, pivot{0.5f, 0.5f}, offset{0, 0}, delta{0, 0};
     if (auto* r = object.getComponent<RectTransform>()) {
         aMin = r->anchorMin, aMax = r->anchorMax, pivot = r->pivot;

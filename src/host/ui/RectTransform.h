@@ -29,6 +29,9 @@ struct UiPlacement {
 };
 
 UiPlacement placementOf(const Object& object);
+// The placement of `object` under a parent placed at `parent` (a canvas's object is placed by
+// its canvas instead: see placementOf).
+UiPlacement placementIn(const UiPlacement& parent, const Object& object);
 
 class RectTransform : public Component {
   public:

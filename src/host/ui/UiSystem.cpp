@@ -49,9 +49,13 @@ T* liveAbove(const Object& start) {
     return nullptr;
 }
 
+// A canvas below another is drawn by its own sorting order, not within its parent's.
+bool inDrawOrder(const Object& o, bool root) {
+    return !o.destroyed() && o.activeSelf() && (root || !o.getComponent<Canvas>());
+}
+
 void collect(const Object& o, bool root, std::vector<Graphic*>& out) {
-    if (o.destroyed() || !o.activeSelf()) return;
-    if (!root && o.getComponent<Canvas>()) return;  // a canvas of its own, drawn by its order
+    if (!inDrawOrder(o, root)) return;
     for (const auto& c : o.components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled())
             out.push_back(g);
@@ -81,6 +85,26 @@ bool clippedAway(const Graphic& g, Vector2 screenPoint) {
     return false;
 }
 
+// The draw order walked backwards from the top, each object placed from its parent's
+// placement, down to the first graphic hit.
+Graphic* topmostHit(const Object& o, const UiPlacement& here, bool root, Vector2 screenPoint) {
+    if (!inDrawOrder(o, root)) return nullptr;
+    const auto& children = o.transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        const Object& child = (*it)->object();
+        if (!inDrawOrder(child, false)) continue;
+        if (Graphic* g = topmostHit(child, placementIn(here, child), false, screenPoint)) return g;
+    }
+    if (!o.getComponent<Graphic>()) return nullptr;
+    const auto& components = o.components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it)
+        if (auto* g = dynamic_cast<Graphic*>(it->get());
+            g && g->isActiveAndEnabled() && g->raycastTarget &&
+            placementContains(here, screenPoint) && !clippedAway(*g, screenPoint))
+            return g;
+    return nullptr;
+}
+
 bool canBePressed(const Button& b) {
     return b.isInteractable() && showsAGraphic(b, b.object());
 }
@@ -89,7 +113,7 @@ bool canBePressed(const Button& b) {
 
 // Asked for every held pointer every frame: the scene's canvases are looked up again only when
 // its components changed, and the lists keep their storage.
-void UiSystem::fillDrawOrder(std::vector<Graphic*>& out) const {
+void UiSystem::gatherCanvases() const {
     if (canvasesVersion_ != scene_.componentsVersion()) {
         canvases_.clear();
         for (Component* c : scene_.componentsInOrder())
@@ -105,6 +129,10 @@ void UiSystem::fillDrawOrder(std::vector<Graphic*>& out) const {
         for (std::size_t j = i;
              j > 0 && canvasPass_[j]->sortingOrder < canvasPass_[j - 1]->sortingOrder; --j)
             std::swap(canvasPass_[j], canvasPass_[j - 1]);
+}
+
+void UiSystem::fillDrawOrder(std::vector<Graphic*>& out) const {
+    gatherCanvases();
     out.clear();
     for (Canvas* c : canvasPass_) collect(c->object(), true, out);
 }
@@ -116,13 +144,10 @@ std::vector<Graphic*> UiSystem::drawOrder() const {
 }
 
 Graphic* UiSystem::hitTest(Vector2 screenPoint) const {
-    std::vector<Graphic*>& order = hitOrder_;
-    fillDrawOrder(order);
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        Graphic* g = *it;
-        if (g->raycastTarget && placementContains(placementOf(g->object()), screenPoint) &&
-            !clippedAway(*g, screenPoint))
-            return g;
+    gatherCanvases();
+    for (auto it = canvasPass_.rbegin(); it != canvasPass_.rend(); ++it) {
+        const Object& root = (*it)->object();
+        if (Graphic* g = topmostHit(root, placementOf(root), true, screenPoint)) return g;
     }
     return nullptr;
 }

@@ -73,6 +73,8 @@ class UiSystem : public SceneSystem {
     void dragBar(Pointer& p, Vector2 at);
     void layoutScrollAreas();
     void fillDrawOrder(std::vector<Graphic*>& out) const;
+    // The live canvases by sorting order, into canvasPass_.
+    void gatherCanvases() const;
 
     Scene& scene_;
     std::map<int, Pointer> pointers_;
@@ -82,7 +84,6 @@ class UiSystem : public SceneSystem {
     mutable std::vector<Canvas*> canvases_;  // of the scene's components at canvasesVersion_
     mutable std::uint64_t canvasesVersion_ = ~std::uint64_t{0};
     mutable std::vector<Canvas*> canvasPass_;
-    mutable std::vector<Graphic*> hitOrder_;
 };
 
 }  // namespace host
