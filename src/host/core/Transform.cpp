@@ -11,7 +11,8 @@ namespace host {
 static unsigned long long transformChanges = 0;
 static unsigned long long parentChanges = 0;
 
-void Transform::touch() {
+void Transform::touch(unsigned staleBits) {
+    invalidateWorld(staleBits | kStaleVersion);
     ++version_;
     ++transformChanges;
 }
@@ -20,9 +21,11 @@ unsigned long long Transform::changeCount() { return transformChanges; }
 unsigned long long Transform::parentChangeCount() { return parentChanges; }
 
 unsigned Transform::version() const {
-    unsigned v = version_;
-    for (Transform* p = parent_; p; p = p->parent_) v += p->version_;
-    return v;
+    if (stale_ & kStaleVersion) {
+        chainVersion_ = parent_ ? parent_->version() + version_ : version_;
+        stale_ &= ~kStaleVersion;
+    }
+    return chainVersion_;
 }
 
 unsigned Transform::versionBelow(const Transform& ancestor) const {
@@ -33,20 +36,17 @@ unsigned Transform::versionBelow(const Transform& ancestor) const {
 
 void Transform::setLocalPosition(Vector3 p) {
     localPosition_ = p;
-    invalidateWorld(kStalePosition);
-    touch();
+    touch(kStalePosition);
 }
 
 void Transform::setLocalRotation(Quaternion q) {
     localRotation_ = q.normalized();
-    invalidateWorld(kStaleRotation | kStalePosition);
-    touch();
+    touch(kStaleRotation | kStalePosition);
 }
 
 void Transform::setLocalScale(Vector3 s) {
     localScale_ = s;
-    invalidateWorld(kStaleScale | kStalePosition);
-    touch();
+    touch(kStaleScale | kStalePosition);
 }
 
 void Transform::invalidateWorld(unsigned staleBits) {
@@ -176,7 +176,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         setRotation(worldRot);
         setPosition(worldPos);
     }
-    touch();
+    touch(kStaleAll);
     owner_.propagateActive(wasActive);
 }
 

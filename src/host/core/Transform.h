@@ -79,7 +79,8 @@ public:
 
 private:
     friend class Scene;
-    void touch();
+    // A local change: bumps the version and marks the world values `staleBits` depend on.
+    void touch(unsigned staleBits);
     void detachChild(Transform* child);
     // Marks cached world values (kStale* bits) stale here and in every descendant.
     void invalidateWorld(unsigned staleBits);
@@ -95,7 +96,8 @@ private:
     // an ancestor changes. A value is only computed once the parent's is, so a stale value
     // has only stale ones below it and marking stops where it finds one.
     static constexpr unsigned kStalePosition = 1, kStaleRotation = 2, kStaleScale = 4,
-                              kStaleAll = 7;
+                              kStaleVersion = 8, kStaleAll = 15;
+    mutable unsigned chainVersion_ = 0;  // version()
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_{};
     mutable Vector3 worldScale_{1, 1, 1};

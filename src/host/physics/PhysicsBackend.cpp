@@ -82,6 +82,12 @@ struct WheelRec {
     WheelCollider* wheel = nullptr;
     int id = 0;
     BodyRec* body = nullptr;
+    // Where it hangs on its body, in the body's frame, and what that was worked out from: it
+    // holds while the wheel keeps its pose within the body.
+    bool mounted = false;
+    unsigned versionInBody = 0;
+    Vector3 center, com, scale;
+    Vector3 connection, direction, axle;
 };
 
 struct BodyRec {
@@ -511,16 +517,30 @@ struct PhysicsBackend::Impl {
         }
         if (!b.vehicle) return;
         const Transform& body = b.rb->transform();
-        Quaternion inv = body.rotation().inverse();
         float chassisMass = std::max(b.mass, 1e-4f);
         for (std::size_t i = 0; i < b.wheels.size(); ++i) {
-            WheelCollider& w = *b.wheels[i]->wheel;
+            WheelRec& rec = *b.wheels[i];
+            WheelCollider& w = *rec.wheel;
             const Transform& wt = w.transform();
-            Vector3 mount = wt.position() + wt.rotation() * scale(w.center, wt.lossyScale());
+            const unsigned inBody = wt.versionBelow(body);
+            const Vector3 wheelScale = wt.lossyScale();
+            if (!rec.mounted || inBody != rec.versionInBody || !(w.center == rec.center) ||
+                !(b.com == rec.com) || !(wheelScale == rec.scale)) {
+                Quaternion inv = body.rotation().inverse();
+                Vector3 mount = wt.position() + wt.rotation() * scale(w.center, wheelScale);
+                rec.connection = inv * (mount - body.position()) - b.com;
+                rec.direction = inv * -wt.up();
+                rec.axle = inv * -wt.right();
+                rec.mounted = true;
+                rec.versionInBody = inBody;
+                rec.center = w.center;
+                rec.com = b.com;
+                rec.scale = wheelScale;
+            }
             WheelSetup s;
-            s.connection = inv * (mount - body.position()) - b.com;
-            s.direction = inv * -wt.up();
-            s.axle = inv * -wt.right();
+            s.connection = rec.connection;
+            s.direction = rec.direction;
+            s.axle = rec.axle;
             s.restLength = std::max(w.suspensionDistance, 0.0f);
             s.radius = std::max(w.radius, 0.01f);
             // Bullet's spring and damper work per kilogram of chassis; ours are newtons.
@@ -576,6 +596,7 @@ struct PhysicsBackend::Impl {
         for (auto& [id, b] : bodies) b->wheels.clear();
         for (auto& [id, w] : wheels) {
             w->body = nullptr;
+            w->mounted = false;
             // A wheel belongs to the nearest body above it; while that one is off, so is it.
             for (Transform* t = &w->wheel->transform(); t; t = t->parent()) {
                 if (auto* rb = t->object().getComponent<Rigidbody>()) {
