@@ -27,8 +27,17 @@ namespace {
 // them into a list.
 template <class T, class Test>
 T* firstOn(const Object& o, Test test) {
-    for (const auto& c : o.components())
+    // The object keeps its first T; most objects have none, and most have only that one.
+    T* first = o.getComponent<T>();
+    if (!first || test(*first)) return first;
+    bool after = false;
+    for (const auto& c : o.components()) {
+        if (!after) {
+            after = c.get() == first;
+            continue;
+        }
         if (auto* t = dynamic_cast<T*>(c.get()); t && test(*t)) return t;
+    }
     return nullptr;
 }
 
