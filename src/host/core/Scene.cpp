@@ -25,6 +25,7 @@ Scene::~Scene() {
     for (Component* c : components_)
         if (c->awake_) c->onDetached();
     systems_.clear();
+    systemLookups_.clear();
     components_.clear();
     roots_.clear();
     objects_.clear();

@@ -23,7 +23,7 @@ unsigned long long Transform::parentChangeCount() { return parentChanges; }
 unsigned Transform::version() const {
     if (stale_ & kStaleVersion) {
         chainVersion_ = parent_ ? parent_->version() + version_ : version_;
-        stale_ &= ~kStaleVersion;
+        markFresh(kStaleVersion);
     }
     return chainVersion_;
 }
@@ -53,7 +53,14 @@ void Transform::invalidateWorld(unsigned staleBits) {
     staleBits &= ~stale_;
     if (staleBits == 0) return;
     stale_ |= staleBits;
+    if ((staleBelow_ & staleBits) == staleBits) return;
     for (Transform* c : children_) c->invalidateWorld(staleBits);
+    staleBelow_ |= staleBits;
+}
+
+void Transform::markFresh(unsigned bit) const {
+    stale_ &= ~bit;
+    if (parent_) parent_->staleBelow_ &= ~bit;
 }
 
 Vector3 Transform::position() const {
@@ -64,7 +71,7 @@ Vector3 Transform::position() const {
         } else {
             worldPosition_ = localPosition_;
         }
-        stale_ &= ~kStalePosition;
+        markFresh(kStalePosition);
     }
     return worldPosition_;
 }
@@ -77,7 +84,7 @@ Quaternion Transform::rotation() const {
     if (stale_ & kStaleRotation) {
         worldRotation_ =
             parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
-        stale_ &= ~kStaleRotation;
+        markFresh(kStaleRotation);
     }
     return worldRotation_;
 }
@@ -89,7 +96,7 @@ void Transform::setRotation(Quaternion world) {
 Vector3 Transform::lossyScale() const {
     if (stale_ & kStaleScale) {
         worldScale_ = parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
-        stale_ &= ~kStaleScale;
+        markFresh(kStaleScale);
     }
     return worldScale_;
 }

@@ -84,24 +84,30 @@ private:
     void detachChild(Transform* child);
     // Marks cached world values (kStale* bits) stale here and in every descendant.
     void invalidateWorld(unsigned staleBits);
+    // A world value worked out again: fresh here, no longer stale in all of the parent's subtree.
+    void markFresh(unsigned bit) const;
 
+    // What every frame's checks read comes first, together.
     Object& owner_;
-    Vector3 localPosition_{};
-    Quaternion localRotation_{};
-    Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     unsigned version_ = 0;
     // World position, rotation and scale, computed on demand and kept until this transform or
     // an ancestor changes. A value is only computed once the parent's is, so a stale value
     // has only stale ones below it and marking stops where it finds one.
     static constexpr unsigned kStalePosition = 1, kStaleRotation = 2, kStaleScale = 4,
                               kStaleVersion = 8, kStaleAll = 15;
+    mutable unsigned stale_ = kStaleAll;
+    // Bits stale in every descendant: marking need not walk down for them. Cleared for a bit
+    // when a child works that value out again.
+    mutable unsigned staleBelow_ = kStaleAll;
     mutable unsigned chainVersion_ = 0;  // version()
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_{};
     mutable Vector3 worldScale_{1, 1, 1};
-    mutable unsigned stale_ = kStaleAll;
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+    std::vector<Transform*> children_;
 };
 
 }  // namespace host

@@ -54,14 +54,19 @@ constexpr float kLongestRay = 20000;
 namespace physics_detail {
 
 struct ColliderRec {
+    // What every step's check reads comes first, together.
     Collider* collider = nullptr;
-    int id = 0;
+    Transform* parent = nullptr;
+    unsigned version = 0;
+    bool placed = false;
+    bool assigned = false;
     bool controller = false;
+    bool trigger = false;
+    Vector3 center;
+    int id = 0;
     // What the shape was built from.
     ColliderShape built;
     Vector3 scale{1, 1, 1};
-    Vector3 center;
-    bool trigger = false;
     std::unique_ptr<NativeShape> shape;
     bool shapeForBody = false;
     // Where it lives: a child of `body`'s compound, or an object of its own.
@@ -69,13 +74,9 @@ struct ColliderRec {
     Kind kind = Kind::Static;
     std::unique_ptr<btCollisionObject> object;
     Handle handle;
-    unsigned version = 0;
     // Its version relative to the body's object when in a compound: the child pose holds
     // while this does.
     unsigned versionInBody = 0;
-    Transform* parent = nullptr;
-    bool placed = false;
-    bool assigned = false;
 };
 
 struct WheelRec {

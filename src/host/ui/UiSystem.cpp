@@ -104,13 +104,18 @@ Graphic* topmostHit(const Object& o, const UiPlacement& here, bool root, Vector2
         if (!inDrawOrder(child, false)) continue;
         if (Graphic* g = topmostHit(child, placementIn(here, child), false, screenPoint)) return g;
     }
-    if (!o.getComponent<Graphic>()) return nullptr;
+    // The object keeps its first graphic: none comes before it, and most objects have one.
+    Graphic* first = o.getComponent<Graphic>();
+    if (!first) return nullptr;
     const auto& components = o.components();
-    for (auto it = components.rbegin(); it != components.rend(); ++it)
-        if (auto* g = dynamic_cast<Graphic*>(it->get());
-            g && g->isActiveAndEnabled() && g->raycastTarget &&
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        const bool last = it->get() == first;
+        auto* g = last ? first : dynamic_cast<Graphic*>(it->get());
+        if (g && g->isActiveAndEnabled() && g->raycastTarget &&
             placementContains(here, screenPoint) && !clippedAway(*g, screenPoint))
             return g;
+        if (last) break;
+    }
     return nullptr;
 }
 

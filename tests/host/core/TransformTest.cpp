@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 #include "host/core/Behaviour.h"
 #include "host/core/Registry.h"
@@ -54,34 +55,38 @@ TEST(Transform, ChildFollowsParentAndKeepsWorldPoseWhenReparented) {
 }
 
 // World values are kept between reads; after any change above a transform they must be what
-// a chain built afresh with the same local values gives.
+// the same calls give on a chain that was never read in between.
 TEST(Transform, WorldValuesFollowEveryChangeAboveThem) {
     struct Change {
         const char* name;
         void (*apply)(Transform& top, Transform& middle, Transform& leaf, Transform& other);
     };
     const Change changes[] = {
-        {"top moved", [](Transform& t, Transform&, Transform&, Transform&) {
+        {"top moved",
+         [](Transform& t, Transform&, Transform&, Transform&) {
              t.setPosition({3, -2, 7});
          }},
-        {"top turned", [](Transform& t, Transform&, Transform&, Transform&) {
+        {"top turned",
+         [](Transform& t, Transform&, Transform&, Transform&) {
              t.setEulerAngles({10, 70, -20});
          }},
-        {"top scaled", [](Transform& t, Transform&, Transform&, Transform&) {
+        {"top scaled",
+         [](Transform& t, Transform&, Transform&, Transform&) {
              t.setLocalScale({2, 0.5f, 3});
          }},
-        {"middle moved and turned", [](Transform&, Transform& m, Transform&, Transform&) {
+        {"middle moved and turned",
+         [](Transform&, Transform& m, Transform&, Transform&) {
              m.setLocalPosition({0, 4, 1});
              m.setLocalEulerAngles({0, -45, 30});
          }},
-        {"leaf moved", [](Transform&, Transform&, Transform& l, Transform&) {
+        {"leaf moved",
+         [](Transform&, Transform&, Transform& l, Transform&) {
              l.setLocalPosition({-1, 0, 2});
          }},
-        {"middle given another parent", [](Transform&, Transform& m, Transform&, Transform& o) {
-             m.setParent(&o);
-         }},
-        {"middle made a root keeping its local pose", [](Transform&, Transform& m, Transform&,
-                                                         Transform&) { m.setParent(nullptr, false); }},
+        {"middle given another parent",
+         [](Transform&, Transform& m, Transform&, Transform& o) { m.setParent(&o); }},
+        {"middle made a root keeping its local pose",
+         [](Transform&, Transform& m, Transform&, Transform&) { m.setParent(nullptr, false); }},
     };
     auto build = [](Scene& s) {
         Object& other = s.createObject("other");
@@ -96,34 +101,39 @@ TEST(Transform, WorldValuesFollowEveryChangeAboveThem) {
         Object& leaf = s.createObject("leaf", &middle);
         leaf.transform().setLocalPosition({1, 1, 1});
         leaf.transform().setLocalEulerAngles({45, 0, 0});
-        return std::array<Transform*, 4>{&top.transform(), &middle.transform(),
-                                         &leaf.transform(), &other.transform()};
+        return std::array<Transform*, 4>{&top.transform(), &middle.transform(), &leaf.transform(),
+                                         &other.transform()};
     };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.name);
-        Scene s;
-        auto [top, middle, leaf, other] = build(s);
-        // Read the leaf first: its values are kept, its parents' are computed on the way.
-        (void)leaf->position(), (void)leaf->rotation(), (void)leaf->lossyScale();
-        c.apply(*top, *middle, *leaf, *other);
+    // Every change after every other, the leaf read before each: what a read keeps, and what
+    // marking skips as already stale, must never hide the second change.
+    for (const Change& first : changes)
+        for (const Change& c : changes) {
+            SCOPED_TRACE(std::string(first.name) + ", then " + c.name);
+            Scene s;
+            auto [top, middle, leaf, other] = build(s);
+            // Read the leaf first: its values are kept, its parents' are computed on the way.
+            auto readLeaf = [&, leaf = leaf] {
+                (void)leaf->position(), (void)leaf->rotation(), (void)leaf->lossyScale();
+                (void)leaf->version();
+            };
+            readLeaf();
+            first.apply(*top, *middle, *leaf, *other);
+            readLeaf();
+            c.apply(*top, *middle, *leaf, *other);
 
-        // The same local values laid out again, never read before.
-        Scene fresh;
-        auto copy = build(fresh);
-        for (std::size_t i = 0; i < 4; ++i) {
-            Transform* was = std::array<Transform*, 4>{top, middle, leaf, other}[i];
-            copy[i]->setLocalPosition(was->localPosition());
-            copy[i]->setLocalRotation(was->localRotation());
-            copy[i]->setLocalScale(was->localScale());
+            // The same calls on a chain never read in between.
+            Scene fresh;
+            auto copy = build(fresh);
+            first.apply(*copy[0], *copy[1], *copy[2], *copy[3]);
+            c.apply(*copy[0], *copy[1], *copy[2], *copy[3]);
+            for (std::size_t i = 0; i < 4; ++i) {
+                Transform* was = std::array<Transform*, 4>{top, middle, leaf, other}[i];
+                EXPECT_EQ(was->position(), copy[i]->position()) << i;
+                EXPECT_EQ(was->rotation(), copy[i]->rotation()) << i;
+                EXPECT_EQ(was->lossyScale(), copy[i]->lossyScale()) << i;
+                EXPECT_EQ(was->version(), copy[i]->version()) << i;
+            }
         }
-        if (middle->parent() != top) copy[1]->setParent(middle->parent() ? copy[3] : nullptr, false);
-        for (std::size_t i = 0; i < 4; ++i) {
-            Transform* was = std::array<Transform*, 4>{top, middle, leaf, other}[i];
-            EXPECT_EQ(was->position(), copy[i]->position()) << i;
-            EXPECT_EQ(was->rotation(), copy[i]->rotation()) << i;
-            EXPECT_EQ(was->lossyScale(), copy[i]->lossyScale()) << i;
-        }
-    }
 }
 
 TEST(Transform, LookAtPointsForwardAtTarget) {
@@ -176,8 +186,9 @@ struct Pointer : Behaviour {
     void Poke() { ++calls; }
     void PokeWith(int n) { calls += n; }
     static void bind(Binder<Pointer>& b) {
-        b.field("target", &Pointer::target).field("peer", &Pointer::peer).field("value",
-                                                                                &Pointer::value);
+        b.field("target", &Pointer::target)
+            .field("peer", &Pointer::peer)
+            .field("value", &Pointer::value);
         b.method("Poke", &Pointer::Poke).method("PokeWith", &Pointer::PokeWith);
     }
 };
