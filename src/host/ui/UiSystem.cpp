@@ -72,15 +72,21 @@ void collect(const Object& o, bool root, std::vector<Graphic*>& out) {
 }
 
 // Whether the button still shows a graphic that it can be hit through.
-bool showsAGraphic(const Button& b, const Object& o) {
-    if (o.destroyed() || !o.activeInHierarchy()) return false;
+// `o` is active in the hierarchy; below it, a child's own flag decides.
+bool showsAGraphicBelow(const Button& b, const Object& o) {
     if (firstOn<Graphic>(o, [&](const Graphic& g) {
             return g.raycastTarget && g.isDrawn() && UiSystem::buttonFor(g) == &b;
         }))
         return true;
-    for (const Transform* c : o.transform().children())
-        if (showsAGraphic(b, c->object())) return true;
+    for (const Transform* c : o.transform().children()) {
+        const Object& child = c->object();
+        if (!child.destroyed() && child.activeSelf() && showsAGraphicBelow(b, child)) return true;
+    }
     return false;
+}
+
+bool showsAGraphic(const Button& b, const Object& o) {
+    return !o.destroyed() && o.activeInHierarchy() && showsAGraphicBelow(b, o);
 }
 
 // Inside a scrolling area, only what shows through its window can be hit.
