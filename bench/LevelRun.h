@@ -3,6 +3,8 @@
 // run does it, played by the autopilot as `haulage --autoplay` plays it.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -66,6 +68,18 @@ inline void takeLevelFlags(int& argc, char** argv) {
         argv[out++] = argv[i];
     }
     argc = out;
+}
+
+// The main() of a level benchmark: its own flags, then the library's, then every benchmark
+// asked for (through `reporter` when given).
+inline int runLevelBenchmarks(int argc, char** argv,
+                              benchmark::BenchmarkReporter* reporter = nullptr) {
+    takeLevelFlags(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks(reporter);
+    benchmark::Shutdown();
+    return 0;
 }
 
 // A headless game run on one level, started as a game run starts (app/RunSetup.cpp): fresh

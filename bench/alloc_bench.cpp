@@ -2,18 +2,15 @@
 // phases counted apart), the renderer drawing that level, and the software mixer. Global
 // operator new is replaced by a counting one; the counters report allocations per frame after a
 // warm-up (0 is the aim). HAULAGE_ALLOC_TRACE=N prints the call stacks of the first N counted
-// allocations of each benchmark (resolve with `addr2line -Cfpie alloc_bench 0x...`). Flags:
+// allocations of each count (resolve with `addr2line -Cfpie alloc_bench 0x...`). Flags:
 // --scene=NAME (default level15), --ladder=FILE, --script=FILE, --warmup=FRAMES.
 #include <benchmark/benchmark.h>
-#include <execinfo.h>
-#include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "GlContext.h"
@@ -27,51 +24,14 @@
 #include "host/platform/Platform.h"
 #include "host/render/Gui.h"
 #include "host/render/gl/GlRenderer.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
-std::atomic<long long> allocations{0};
-std::atomic<bool> counting{false};
-std::atomic<int> traceLeft{0};
+using testing_support::startCountingAllocations;
+using testing_support::stopCountingAllocations;
 
-void* allocate(std::size_t n, std::size_t align = 0) {
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-        if (traceLeft.load(std::memory_order_relaxed) > 0 && traceLeft.fetch_sub(1) > 0) {
-            void* frames[24];
-            const int depth = backtrace(frames, 24);
-            const char line[] = "---- allocation\n";
-            (void)!write(STDERR_FILENO, line, sizeof line - 1);
-            backtrace_symbols_fd(frames, depth, STDERR_FILENO);
-        }
-    }
-    if (n == 0) n = 1;
-    void* p = align ? std::aligned_alloc(align, (n + align - 1) / align * align) : std::malloc(n);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-
-// Counts the allocations made while it lives.
-class Count {
-  public:
-    Count() : start_(allocations.load()) {
-        const char* trace = std::getenv("HAULAGE_ALLOC_TRACE");
-        traceLeft = trace ? std::atoi(trace) : 0;
-        counting = true;
-    }
-    ~Count() { stop(); }
-    long long stop() {
-        if (counting.exchange(false)) total_ = allocations.load() - start_;
-        traceLeft = 0;
-        return total_;
-    }
-
-  private:
-    long long start_;
-    long long total_ = 0;
-};
-
-void report(benchmark::State& state, const char* name, long long count) {
+void report(benchmark::State& state, const char* name, std::uint64_t count) {
     state.counters[name] =
         double(count) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
@@ -82,12 +42,12 @@ void BM_FrameLoopAllocations(benchmark::State& state) {
     bench::LevelRun run;
     if (std::string e = run.open(); !e.empty()) return state.SkipWithError(e.c_str());
     run.frames(bench::levelFlags().warmup);
-    long long game = 0;
+    std::uint64_t game = 0;
     for (auto _ : state) {
         run.input();  // the autopilot's touches are not the game's
-        Count c;
+        startCountingAllocations();
         run.gameFrame();
-        game += c.stop();
+        game += stopCountingAllocations();
     }
     report(state, "allocs_per_frame", game);
     if (!run.playing()) return state.SkipWithError("the level ended before the counted frames");
@@ -118,12 +78,12 @@ void BM_FramePhaseAllocations(benchmark::State& state) {
     static const char* const names[kPhases] = {"input",    "time",       "simulate", "update",
                                                "routines", "lateUpdate", "present",  "onGui",
                                                "endFrame", "loads",      "prefs"};
-    long long per[kPhases] = {};
+    std::uint64_t per[kPhases] = {};
     run.input();  // the autopilot is left out: the level goes on with no touches
     auto phase = [&](int which, auto&& fn) {
-        Count c;
+        startCountingAllocations();
         fn();
-        per[which] += c.stop();
+        per[which] += stopCountingAllocations();
     };
     for (auto _ : state) {
         host::Scene* s = run.scene();
@@ -179,9 +139,9 @@ void BM_PhysicsContactAllocations(benchmark::State& state) {
         wc.steerAngle = w < 2 ? 15 : 0;
     }
     for (int i = 0; i < bench::levelFlags().warmup; ++i) s.simulate(1.0f / 60.0f);
-    Count count;
+    startCountingAllocations();
     for (auto _ : state) s.simulate(1.0f / 60.0f);
-    report(state, "allocs_per_frame", count.stop());
+    report(state, "allocs_per_frame", stopCountingAllocations());
     state.SetLabel("scene.simulate: car on wheels, 8 resting crates, a trigger");
 }
 BENCHMARK(BM_PhysicsContactAllocations)->Iterations(kFrames);
@@ -199,12 +159,12 @@ void BM_RendererAllocations(benchmark::State& state) {
         run.frame();
         renderer.drawFrame(run.scene(), w, h);
     }
-    long long drawing = 0;
+    std::uint64_t drawing = 0;
     for (auto _ : state) {
         run.frame();
-        Count c;
+        startCountingAllocations();
         renderer.drawFrame(run.scene(), w, h);
-        drawing += c.stop();
+        drawing += stopCountingAllocations();
     }
     report(state, "allocs_per_frame", drawing);
     state.SetLabel(bench::levelFlags().scene + ", 1280x720, drawFrame only");
@@ -239,12 +199,12 @@ void BM_MixerAllocations(benchmark::State& state) {
         run.frame();
         mixFrame();
     }
-    long long mixing = 0;
+    std::uint64_t mixing = 0;
     for (auto _ : state) {
         run.frame();
-        Count c;
+        startCountingAllocations();
         mixFrame();
-        mixing += c.stop();
+        mixing += stopCountingAllocations();
     }
     report(state, "allocs_per_frame", mixing);
     state.counters["voices"] = double(mixer.activeVoices());
@@ -254,62 +214,6 @@ BENCHMARK(BM_MixerAllocations)->Iterations(kFrames);
 
 }  // namespace
 
-void* operator new(std::size_t n) {
-    return allocate(n);
-}
-void* operator new[](std::size_t n) {
-    return allocate(n);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    return allocate(n, std::size_t(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-    return allocate(n, std::size_t(a));
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-
 int main(int argc, char** argv) {
-    bench::takeLevelFlags(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runLevelBenchmarks(argc, argv);
 }

@@ -162,12 +162,8 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::takeLevelFlags(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (int failed = bench::runLevelBenchmarks(argc, argv, &reporter)) return failed;
     const double frame = median(runtimeMicros), replay = median(replayMicros),
                  bullet = median(bulletMicros);
     if (frame > 0 && replay > 0)

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -13,6 +12,7 @@
 #include "host/core/Component.h"
 #include "host/core/Ref.h"
 #include "host/core/Transform.h"
+#include "host/core/TypeLookups.h"
 
 namespace host {
 
@@ -47,14 +47,11 @@ public:
     // component is added (components stay for the object's life).
     template <class T>
     T* getComponent() const {
-        const std::type_info* type = &typeid(T);
-        for (const Lookup& l : lookups_)
-            if (l.type == type) return static_cast<T*>(l.found);
-        T* found = nullptr;
-        for (auto& c : components_)
-            if ((found = dynamic_cast<T*>(c.get()))) break;
-        lookups_.push_back({type, found});
-        return found;
+        return lookups_.get<T>([this]() -> T* {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            return nullptr;
+        });
     }
     template <class T>
     std::vector<T*> getComponents() const {
@@ -115,11 +112,7 @@ private:
     Scene& scene_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
-    struct Lookup {
-        const std::type_info* type;
-        void* found;  // a T* for that type, or null
-    };
-    mutable std::vector<Lookup> lookups_;
+    TypeLookups<Component> lookups_;
     bool activeSelf_ = true;
     bool destroyed_ = false;
     bool awakened_ = false;

@@ -13,6 +13,7 @@
 
 #include "host/core/Math.h"
 #include "host/core/Object.h"
+#include "host/core/TypeLookups.h"
 
 namespace host {
 
@@ -77,17 +78,14 @@ public:
     void onGui(const std::function<void()>& beforeEach = {});
     void endFrame();
 
-    // Buttons and queries ask for their system every frame: the few systems are looked up by
-    // the address of their type's info first, before hashing its name.
+    // Buttons and queries ask for their system every frame: kept answers spare hashing the
+    // type's name.
     template <class S>
     S* system() const {
-        const std::type_info* type = &typeid(S);
-        for (const auto& [known, found] : systemLookups_)
-            if (known == type) return static_cast<S*>(found);
-        auto it = systems_.find(typeid(S));
-        SceneSystem* found = it == systems_.end() ? nullptr : it->second.get();
-        systemLookups_.emplace_back(type, found);
-        return static_cast<S*>(found);
+        return systemLookups_.get<S>([this]() -> S* {
+            auto it = systems_.find(typeid(S));
+            return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+        });
     }
     template <class S>
     S& addSystem(std::unique_ptr<S> s) {
@@ -127,7 +125,7 @@ private:
     std::vector<Behaviour*> behaviourPass_;
     std::vector<Object*> pendingDestroy_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
-    mutable std::vector<std::pair<const std::type_info*, SceneSystem*>> systemLookups_;
+    TypeLookups<SceneSystem> systemLookups_;
     std::vector<SceneSystem*> systemOrder_;
     std::vector<SceneSystem*> systemPass_;
     bool building_ = false;

@@ -113,9 +113,6 @@ static Vector3 safeDivide(Vector3 v, Vector3 s) {
 
 Vector3 Transform::inverseTransformPoint(Vector3 world) const {
     Vector3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
-    // Groups that only gather objects are neither turned nor scaled: the same result, quicker.
-    if (localRotation_ == Quaternion::identity() && localScale_ == Vector3{1, 1, 1})
-        return p - localPosition_;
     return safeDivide(localRotation_.inverse() * (p - localPosition_), localScale_);
 }
 

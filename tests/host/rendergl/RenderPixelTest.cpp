@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "RenderFixture.h"
 #include "host/core/Behaviour.h"
 #include "host/core/Registry.h"
@@ -20,6 +20,8 @@
 namespace {
 
 using namespace rendertest;
+using testing_support::startCountingAllocations;
+using testing_support::stopCountingAllocations;
 
 // Draws one texture in OnGUI with a colour, a depth and an optional turn about a pivot.
 class RenderTestGui : public host::Behaviour {

@@ -1,6 +1,9 @@
-// The test program's own global operator new and delete, counting while asked to. Every form
-// is replaced, so that each allocation pairs with the free() below.
+// The program's own global operator new and delete, counting while asked to. Every form is
+// replaced, so that each allocation pairs with the free() below.
 #include "AllocationCounter.h"
+
+#include <execinfo.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstddef>
@@ -10,9 +13,22 @@
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<std::uint64_t> count{0};
+std::atomic<int> traceLeft{0};
+
+void trace() {
+    if (traceLeft.load(std::memory_order_relaxed) <= 0 || traceLeft.fetch_sub(1) <= 0) return;
+    void* frames[24];
+    const int depth = backtrace(frames, 24);
+    const char line[] = "---- allocation\n";
+    (void)!write(STDERR_FILENO, line, sizeof line - 1);
+    backtrace_symbols_fd(frames, depth, STDERR_FILENO);
+}
 
 void* allocate(std::size_t n, std::size_t align = 0) noexcept {
-    if (counting.load(std::memory_order_relaxed)) count.fetch_add(1, std::memory_order_relaxed);
+    if (counting.load(std::memory_order_relaxed)) {
+        count.fetch_add(1, std::memory_order_relaxed);
+        trace();
+    }
     if (align > alignof(std::max_align_t))
         return std::aligned_alloc(align, (n + align - 1) / align * align);
     return std::malloc(n ? n : 1);
@@ -24,16 +40,19 @@ void* orThrow(void* p) {
 }
 }  // namespace
 
-namespace rendertest {
+namespace testing_support {
 void startCountingAllocations() {
+    const char* traced = std::getenv("HAULAGE_ALLOC_TRACE");
+    traceLeft = traced ? std::atoi(traced) : 0;
     count = 0;
     counting = true;
 }
 std::uint64_t stopCountingAllocations() {
     counting = false;
+    traceLeft = 0;
     return count.load();
 }
-}  // namespace rendertest
+}  // namespace testing_support
 
 void* operator new(std::size_t n) {
     return orThrow(allocate(n));
