@@ -20,8 +20,4 @@ haulage_scenario(air_back_to_cars
   ARGS --headless --quiet --ladder air --script ${air}/back_to_cars.script EXIT 0)
 
 # The committed scene files are what the generator writes.
-find_package(Python3 COMPONENTS Interpreter)
-if(Python3_Interpreter_FOUND)
-  add_test(NAME scenario.air_generated
-    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/levelgen/air.py --check)
-endif()
+haulage_generated_scenes(air air)

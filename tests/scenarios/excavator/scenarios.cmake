@@ -22,8 +22,4 @@ haulage_scenario(excavator_menus
   ARGS --headless --quiet --ladder excavator --script ${excavator}/menus.script EXIT 0)
 
 # The committed excavator scenes are what their generator writes.
-find_package(Python3 COMPONENTS Interpreter)
-if(Python3_Interpreter_FOUND)
-  add_test(NAME scenario.excavator_generated
-    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/levelgen/excavator.py --check)
-endif()
+haulage_generated_scenes(excavator excavator)

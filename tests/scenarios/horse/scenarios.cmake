@@ -26,8 +26,4 @@ haulage_scenario(horse_back_to_car_carrier
   ARGS --headless --quiet --ladder horse --script ${horse}/car_carrier.script EXIT 0)
 
 # The committed horse scenes are what their generator writes.
-find_package(Python3 COMPONENTS Interpreter)
-if(Python3_Interpreter_FOUND)
-  add_test(NAME scenario.horse_generated
-    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/levelgen/horse.py --check)
-endif()
+haulage_generated_scenes(horse horse)

@@ -22,11 +22,7 @@ haulage_scenario(levels_time_up
   ARGS --headless --quiet --scene level2 --script ${levels}/time_up.script EXIT 0)
 
 # The committed level files are what the level generator writes.
-find_package(Python3 COMPONENTS Interpreter)
-if(Python3_Interpreter_FOUND)
-  add_test(NAME scenario.levels_generated
-    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/levelgen/levelgen.py --check)
-endif()
+haulage_generated_scenes(levels levelgen)
 
 # Played over and over in one process, the levels leave nothing behind: the same objects,
 # routines and sound sources are alive at the end of every round (a change fails the run).

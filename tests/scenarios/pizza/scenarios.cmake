@@ -23,8 +23,5 @@ haulage_scenario(pizza_cash_fail
 haulage_scenario(pizza_cash_reward
   ARGS --headless --quiet --ladder pizza --scene level6 --script ${pizza}/cash_reward.script EXIT 0)
 
-find_package(Python3 COMPONENTS Interpreter)
-if(Python3_Interpreter_FOUND)
-  add_test(NAME scenario.pizza_generated
-    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/levelgen/pizza.py --check)
-endif()
+# The committed scene files are what their generator writes.
+haulage_generated_scenes(pizza pizza)
