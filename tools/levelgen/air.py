@@ -16,7 +16,6 @@ import json
 import math
 import os
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import levelgen as lg  # noqa: E402
@@ -307,30 +306,14 @@ def ladder():
 
 
 def main():
-    check = "--check" in sys.argv
-    outputs = {
+    return lg.write_or_check("air", {
         os.path.join(SCENES, "ladder_air.json"): ladder(),
         os.path.join(OUT, "mainmenu.json"): main_menu(),
         os.path.join(OUT, "levelselection.json"): level_list(3),
         os.path.join(OUT, "level1.json"): level_goal_block(),
         os.path.join(OUT, "level2.json"): level_bridge(),
         os.path.join(OUT, "level3.json"): level_truck_depot(),
-    }
-    os.makedirs(OUT, exist_ok=True)
-    differ = []
-    tmp = tempfile.mkdtemp(prefix="airgen-") if check else None
-    for path, data in outputs.items():
-        if not check:
-            lg.write_json(path, data)
-            continue
-        out = os.path.join(tmp, os.path.basename(path))
-        lg.write_json(out, data)
-        if not os.path.exists(path) or open(out).read() != open(path).read():
-            differ.append(path)
-    if differ:
-        print("air: these files differ from what the tool writes:\n  " + "\n  ".join(differ))
-        return 1
-    return 0
+    })
 
 
 if __name__ == "__main__":

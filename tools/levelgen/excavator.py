@@ -14,11 +14,10 @@ import copy
 import json
 import os
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from levelgen import (ROOT, back_to_cars_button, comp, obj, place, box, wheel, vec,  # noqa: E402
-                      yaw_of, smooth, format_json, write_json)
+                      yaw_of, smooth, write_or_check)
 
 SCENES = os.path.join(ROOT, "scenes")
 OUT = os.path.join(SCENES, "excavator")
@@ -419,22 +418,7 @@ def outputs():
 
 
 def main():
-    check = "--check" in sys.argv
-    tmpdir = tempfile.mkdtemp(prefix="excavatorgen-") if check else None
-    differ = []
-    os.makedirs(OUT, exist_ok=True)
-    for path, data in outputs().items():
-        if check:
-            out = os.path.join(tmpdir, os.path.basename(path))
-            write_json(out, data)
-            if not os.path.exists(path) or open(out).read() != open(path).read():
-                differ.append(path)
-        else:
-            write_json(path, data)
-    if differ:
-        print("excavator: these files differ from what the tool writes:\n  " + "\n  ".join(differ))
-        return 1
-    return 0
+    return write_or_check("excavator", outputs())
 
 
 if __name__ == "__main__":

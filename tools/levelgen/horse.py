@@ -15,7 +15,6 @@ walked horse or driven truck ("N @S": S km/h for the truck; the horses ignore S)
 """
 import os
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import levelgen as lg  # noqa: E402
@@ -176,18 +175,17 @@ class HorseLevel:
         self.routes.append(obj(vehicle, children=[
             obj(f"{i + 1} @{speed:g}", position=(p[0], 0, p[1])) for i, p in enumerate(points)]))
 
-    def write(self, path, comment):
+    def scene(self, comment):
         controls = obj("carcontrols", active=False, components=[
             comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})],
             children=self.controls)
         canvas = obj("Canvas", components=[
             comp("Canvas", {"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5})],
             children=[controls, place("LevelDialogs", "dialogs"), place("LoadingOverlay", "loading")])
-        scene = {"//": comment,
-                 "templateFiles": ["../templates/level_cycle.json", "../templates/level_world.json",
-                                   "horse_world.json"],
-                 "objects": self.objects + [canvas, obj("autopilot", active=False, children=self.routes)]}
-        lg.write_json(path, scene)
+        return {"//": comment,
+                "templateFiles": ["../templates/level_cycle.json", "../templates/level_world.json",
+                                  "horse_world.json"],
+                "objects": self.objects + [canvas, obj("autopilot", active=False, children=self.routes)]}
 
 
 HORSE_FIELDS = ["horseplayer1", "horseplayer2", "horsedummy1", "horsedummy2", "destination1",
@@ -401,35 +399,18 @@ def level_selection():
 
 
 def main():
-    check = "--check" in sys.argv
-    os.makedirs(OUT, exist_ok=True)
-    files = {os.path.join(OUT, "horse_world.json"): {
-        "//": "The horses, the stable boy, stalls and the stable of the horse levels. Written by tools/levelgen/horse.py.",
-        "templates": {k: v for k, v in templates().items() if k != "Horse"}},
-        os.path.join(SCENES, "ladder_horse.json"): ladder(),
-        os.path.join(OUT, "mainmenu.json"): main_menu(),
-        os.path.join(OUT, "levelselection.json"): level_selection()}
-    tmp = tempfile.mkdtemp(prefix="horsegen-") if check else None
-    differ = []
-
-    def emit(path, write):
-        if check:
-            out = os.path.join(tmp, os.path.basename(path))
-            write(out)
-            if not os.path.exists(path) or open(out).read() != open(path).read():
-                differ.append(path)
-        else:
-            write(path)
-
+    outputs = {}
     for spec in LEVELS:
         L, comment = build(spec)
-        emit(os.path.join(OUT, f"level{spec[0]}.json"), lambda p, L=L, c=comment: L.write(p, c))
-    for path, data in files.items():
-        emit(path, lambda p, d=data: lg.write_json(p, d))
-    if differ:
-        print("horse levels: these files differ from what the tool writes:\n  " + "\n  ".join(differ))
-        return 1
-    return 0
+        outputs[os.path.join(OUT, f"level{spec[0]}.json")] = L.scene(comment)
+    outputs.update({
+        os.path.join(OUT, "horse_world.json"): {
+            "//": "The horses, the stable boy, stalls and the stable of the horse levels. Written by tools/levelgen/horse.py.",
+            "templates": {k: v for k, v in templates().items() if k != "Horse"}},
+        os.path.join(SCENES, "ladder_horse.json"): ladder(),
+        os.path.join(OUT, "mainmenu.json"): main_menu(),
+        os.path.join(OUT, "levelselection.json"): level_selection()})
+    return lg.write_or_check("horse", outputs)
 
 
 if __name__ == "__main__":

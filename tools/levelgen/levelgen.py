@@ -15,7 +15,6 @@ import math
 import os
 import re
 import sys
-import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCENES = os.path.join(ROOT, "scenes")
@@ -633,13 +632,12 @@ class Level:
             kids.append(obj(f"{i + 1} @{s:g}", position=(p[0], p[2] if len(p) > 2 else 0, p[1])))
         self.routes.append(obj(vehicle, children=kids))
 
-    def write(self, path, comment):
+    def scene(self, comment):
         sets = self.sets
         objs = self.objects + [canvas(self.panels, sets), obj("autopilot", active=False, children=self.routes)]
-        scene = {"//": comment,
-                 "templateFiles": ["templates/level_cycle.json", "templates/level_world.json"],
-                 "objects": objs}
-        write_json(path, scene)
+        return {"//": comment,
+                "templateFiles": ["templates/level_cycle.json", "templates/level_world.json"],
+                "objects": objs}
 
 
 def format_json(value, indent=0, key="", width=100):
@@ -662,6 +660,28 @@ def write_json(path, data):
     with open(path + ".tmp", "w", encoding="utf-8") as f:
         f.write(format_json(data) + "\n")
     os.replace(path + ".tmp", path)
+
+
+def write_or_check(tool, outputs):
+    """Writes each path -> scene data of `outputs`. With --check on the command line nothing is
+    written: the committed files that differ from what would be are listed. The exit code."""
+    if "--check" not in sys.argv:
+        for path, data in outputs.items():
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            write_json(path, data)
+        return 0
+    differ = []
+    for path, data in outputs.items():
+        if not os.path.exists(path):
+            differ.append(path)
+            continue
+        with open(path, encoding="utf-8") as f:
+            if f.read() != format_json(data) + "\n":
+                differ.append(path)
+    if differ:
+        print(f"{tool}: these files differ from what the tool writes:\n  " + "\n  ".join(differ))
+        return 1
+    return 0
 
 
 # ---------------------------------------------------------------------------------------------
@@ -971,36 +991,15 @@ def build_level(spec):
 
 
 def main():
-    check = "--check" in sys.argv
-    outputs = {}
     world = {"//": "The town, the car carrier, the cars, rings, goals, traffic and pedestrians of the "
                    "car-transport levels. Written by tools/levelgen/levelgen.py.",
              "templates": templates()}
-    outputs[os.path.join(SCENES, "templates", "level_world.json")] = world
-    tmpdir = tempfile.mkdtemp(prefix="levelgen-") if check else None
-    differ = []
+    outputs = {}
     for spec in LEVELS:
         L, comment = build_level(spec)
-        path = os.path.join(SCENES, f"level{spec[0]}.json")
-        if check:
-            out = os.path.join(tmpdir, os.path.basename(path))
-            L.write(out, comment)
-            if open(out).read() != open(path).read():
-                differ.append(path)
-        else:
-            L.write(path, comment)
-    for path, data in outputs.items():
-        if check:
-            out = os.path.join(tmpdir, os.path.basename(path))
-            write_json(out, data)
-            if open(out).read() != open(path).read():
-                differ.append(path)
-        else:
-            write_json(path, data)
-    if differ:
-        print("levelgen: these files differ from what the tool writes:\n  " + "\n  ".join(differ))
-        return 1
-    return 0
+        outputs[os.path.join(SCENES, f"level{spec[0]}.json")] = L.scene(comment)
+    outputs[os.path.join(SCENES, "templates", "level_world.json")] = world
+    return write_or_check("levelgen", outputs)
 
 
 if __name__ == "__main__":

@@ -18,7 +18,6 @@ import copy
 import json
 import os
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import levelgen as lg  # noqa: E402
@@ -527,22 +526,7 @@ def outputs():
 
 
 def main():
-    check = "--check" in sys.argv
-    os.makedirs(OUT, exist_ok=True)
-    tmp = tempfile.mkdtemp(prefix="pizzagen-") if check else None
-    differ = []
-    for path, data in outputs().items():
-        if check:
-            probe = os.path.join(tmp, "probe.json")
-            lg.write_json(probe, data)
-            if not os.path.exists(path) or open(probe).read() != open(path).read():
-                differ.append(path)
-        else:
-            lg.write_json(path, data)
-    if differ:
-        print("pizza: these files differ from what the tool writes:\n  " + "\n  ".join(differ))
-        return 1
-    return 0
+    return lg.write_or_check("pizza", outputs())
 
 
 if __name__ == "__main__":
