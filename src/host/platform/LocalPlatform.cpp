@@ -11,7 +11,7 @@ namespace host {
 namespace {
 
 // Quoted for a log line; control characters written as \xNN so a line stays one line.
-std::string quoted(std::string_view text) {
+std::string quotedForLog(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
         auto u = static_cast<unsigned char>(c);
@@ -34,11 +34,11 @@ std::string quoted(std::string_view text) {
 std::string PlatformCall::describe() const {
     std::string line = kind;
     if (handle != 0) line += " #" + std::to_string(handle);
-    if (!name.empty()) line += " " + quoted(name);
+    if (!name.empty()) line += " " + quotedForLog(name);
     if (!method.empty()) line += " " + method;
     if (!method.empty() || !args.empty()) {
         line += "(";
-        for (std::size_t i = 0; i < args.size(); ++i) line += (i ? ", " : "") + quoted(args[i]);
+        for (std::size_t i = 0; i < args.size(); ++i) line += (i ? ", " : "") + quotedForLog(args[i]);
         line += ")";
     }
     return line;
@@ -57,7 +57,7 @@ void LocalPlatform::initializeAds(std::string_view appId) {
 bool LocalPlatform::openUrl(std::string_view url) {
     record({.kind = "url.open", .name = std::string(url)}, true);
     if (!isOpenableUrl(url)) {
-        hostLog("platform", "url.open refused " + quoted(url) +
+        hostLog("platform", "url.open refused " + quotedForLog(url) +
                                 ": only http, https and mailto addresses are opened");
         return false;
     }
