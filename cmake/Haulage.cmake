@@ -15,4 +15,32 @@ function(haulage_layer name dir)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   haulage_warnings(${name})
+  haulage_precompiled(${name})
+endfunction()
+
+# Headers of other projects that nearly every file of ours includes: compiled once per target
+# instead of once per file (the JSON header alone takes longer than most of our files). Only
+# headers that never change with our code, so that an edit rebuilds no more than before.
+# Clang builds only: GCC 12 reports its flow warnings (array bounds, string over-reads) inside
+# precompiled standard headers as if they were in our code.
+set(haulage_common_headers <nlohmann/json.hpp> <functional> <map> <memory> <string> <vector>)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(haulage_pch_default ON)
+else()
+  set(haulage_pch_default OFF)
+endif()
+option(HAULAGE_PRECOMPILED_HEADERS "Precompile the common third-party headers"
+  ${haulage_pch_default})
+
+# haulage_precompiled(target [REUSE_FROM other] [HEADERS extra...])
+function(haulage_precompiled target)
+  if(NOT HAULAGE_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  cmake_parse_arguments(arg "" "REUSE_FROM" "HEADERS" ${ARGN})
+  if(arg_REUSE_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${arg_REUSE_FROM})
+  else()
+    target_precompile_headers(${target} PRIVATE ${haulage_common_headers} ${arg_HEADERS})
+  endif()
 endfunction()
