@@ -15,12 +15,6 @@ Quaternion Quaternion::euler(Vector3 d) {
            angleAxis(d.z, Vector3::forward());
 }
 
-Vector3 Quaternion::operator*(Vector3 v) const {
-    Vector3 u{x, y, z};
-    Vector3 t = cross(u, v) * 2.0f;
-    return v + t * w + cross(u, t);
-}
-
 Quaternion Quaternion::normalized() const {
     float m = std::sqrt(x * x + y * y + z * z + w * w);
     if (m < 1e-9f) return identity();

@@ -77,7 +77,12 @@ struct Quaternion {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
                 w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
     }
-    Vector3 operator*(Vector3 v) const;
+    // Rotates v (inline: every transform read and write comes through here).
+    Vector3 operator*(Vector3 v) const {
+        const Vector3 u{x, y, z};
+        const Vector3 t = cross(u, v) * 2.0f;
+        return v + t * w + cross(u, t);
+    }
     Quaternion inverse() const { return {-x, -y, -z, w}; }
     Quaternion normalized() const;
     // Euler angles in degrees, each in [0, 360).

@@ -20,11 +20,9 @@ void Transform::touch(unsigned staleBits) {
 unsigned long long Transform::changeCount() { return transformChanges; }
 unsigned long long Transform::parentChangeCount() { return parentChanges; }
 
-unsigned Transform::version() const {
-    if (stale_ & kStaleVersion) {
-        chainVersion_ = parent_ ? parent_->version() + version_ : version_;
-        markFresh(kStaleVersion);
-    }
+unsigned Transform::workOutVersion() const {
+    chainVersion_ = parent_ ? parent_->version() + version_ : version_;
+    markFresh(kStaleVersion);
     return chainVersion_;
 }
 
@@ -63,16 +61,14 @@ void Transform::markFresh(unsigned bit) const {
     if (parent_) parent_->staleBelow_ &= ~bit;
 }
 
-Vector3 Transform::position() const {
-    if (stale_ & kStalePosition) {
-        if (parent_) {
-            parent_->position();  // so that a move of the parent reaches this one's cache
-            worldPosition_ = parent_->transformPoint(localPosition_);
-        } else {
-            worldPosition_ = localPosition_;
-        }
-        markFresh(kStalePosition);
+Vector3 Transform::workOutPosition() const {
+    if (parent_) {
+        parent_->position();  // so that a move of the parent reaches this one's cache
+        worldPosition_ = parent_->transformPoint(localPosition_);
+    } else {
+        worldPosition_ = localPosition_;
     }
+    markFresh(kStalePosition);
     return worldPosition_;
 }
 
@@ -80,12 +76,9 @@ void Transform::setPosition(Vector3 world) {
     setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
 }
 
-Quaternion Transform::rotation() const {
-    if (stale_ & kStaleRotation) {
-        worldRotation_ =
-            parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
-        markFresh(kStaleRotation);
-    }
+Quaternion Transform::workOutRotation() const {
+    worldRotation_ = parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+    markFresh(kStaleRotation);
     return worldRotation_;
 }
 
@@ -93,11 +86,9 @@ void Transform::setRotation(Quaternion world) {
     setLocalRotation(parent_ ? parent_->rotation().inverse() * world : world);
 }
 
-Vector3 Transform::lossyScale() const {
-    if (stale_ & kStaleScale) {
-        worldScale_ = parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
-        markFresh(kStaleScale);
-    }
+Vector3 Transform::workOutScale() const {
+    worldScale_ = parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
+    markFresh(kStaleScale);
     return worldScale_;
 }
 

@@ -29,13 +29,17 @@ public:
     Vector3 localScale() const { return localScale_; }
     void setLocalScale(Vector3 s);
 
-    Vector3 position() const;
+    Vector3 position() const {
+        return stale_ & kStalePosition ? workOutPosition() : worldPosition_;
+    }
     void setPosition(Vector3 world);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        return stale_ & kStaleRotation ? workOutRotation() : worldRotation_;
+    }
     void setRotation(Quaternion world);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vector3 degrees) { setRotation(Quaternion::euler(degrees)); }
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return stale_ & kStaleScale ? workOutScale() : worldScale_; }
 
     // Local axes in world space.
     Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -68,7 +72,9 @@ public:
     bool isChildOf(const Transform& ancestor) const;
 
     // Bumped whenever this transform or any ancestor moves; lets physics see teleports.
-    unsigned version() const;
+    unsigned version() const {
+        return stale_ & kStaleVersion ? workOutVersion() : chainVersion_;
+    }
     // The same, counting only this transform and its ancestors below `ancestor`: unchanged
     // while this one keeps its pose relative to `ancestor` (0 when this is `ancestor`).
     unsigned versionBelow(const Transform& ancestor) const;
@@ -86,6 +92,12 @@ private:
     void invalidateWorld(unsigned staleBits);
     // A world value worked out again: fresh here, no longer stale in all of the parent's subtree.
     void markFresh(unsigned bit) const;
+    // The world values read while stale (the readers above are inline: most reads find them
+    // fresh).
+    Vector3 workOutPosition() const;
+    Quaternion workOutRotation() const;
+    Vector3 workOutScale() const;
+    unsigned workOutVersion() const;
 
     // What every frame's checks read comes first, together.
     Object& owner_;

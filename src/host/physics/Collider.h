@@ -46,6 +46,8 @@ class Collider : public Component {
     Rigidbody* attachedRigidbody() const;
 
     virtual ColliderShape shape() const = 0;
+    // Whether shape() would equal `s`; physics asks it of every collider every step.
+    virtual bool hasShape(const ColliderShape& s) const { return shape() == s; }
     // Stable for the life of the component; physics orders its events by it.
     int physicsId() const { return physicsId_; }
 
@@ -62,6 +64,9 @@ class BoxCollider : public Collider {
   public:
     Vector3 size{1, 1, 1};
     ColliderShape shape() const override;
+    bool hasShape(const ColliderShape& s) const override {
+        return s.kind == ColliderShape::Kind::Box && s.size == size;
+    }
     static void bind(Binder<BoxCollider>& b);
 };
 
@@ -69,6 +74,9 @@ class SphereCollider : public Collider {
   public:
     float radius = 0.5f;
     ColliderShape shape() const override;
+    bool hasShape(const ColliderShape& s) const override {
+        return s.kind == ColliderShape::Kind::Sphere && s.radius == radius;
+    }
     static void bind(Binder<SphereCollider>& b);
 };
 
@@ -78,6 +86,10 @@ class CapsuleCollider : public Collider {
     float height = 2;
     int direction = 1;  // 0 x, 1 y, 2 z
     ColliderShape shape() const override;
+    bool hasShape(const ColliderShape& s) const override {
+        return s.kind == ColliderShape::Kind::Capsule && s.radius == radius &&
+               s.height == height && s.direction == direction;
+    }
     static void bind(Binder<CapsuleCollider>& b);
 };
 

@@ -56,6 +56,7 @@ namespace physics_detail {
 struct ColliderRec {
     // What every step's check reads comes first, together.
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;  // the collider's, for its life
     Transform* parent = nullptr;
     unsigned version = 0;
     bool placed = false;
@@ -323,12 +324,12 @@ struct PhysicsBackend::Impl {
     // have a new body to belong to.
     void syncCollider(ColliderRec& r, bool reparented) {
         Collider& c = *r.collider;
-        const Transform& t = c.transform();
+        const Transform& t = *r.transform;
         unsigned v = t.version();
         bool moved = !r.placed || v != r.version || t.parent() != r.parent;
         bool trigger = !r.controller && c.isTrigger;
         if ((moved && (reparented || !r.placed)) || !r.assigned || trigger != r.trigger) assign(r);
-        bool changed = !(c.shape() == r.built) || !(c.center == r.center) ||
+        bool changed = !c.hasShape(r.built) || !(c.center == r.center) ||
                        (moved && !(absScale(t) == r.scale));
         if (changed) {
             buildShape(r, r.shapeForBody);
@@ -903,6 +904,7 @@ void PhysicsBackend::addCollider(Collider& c) {
     if (m.colliderOf.count(&c)) return;
     auto rec = std::make_unique<ColliderRec>();
     rec->collider = &c;
+    rec->transform = &c.transform();
     rec->id = c.physicsId();
     rec->controller = dynamic_cast<CharacterController*>(&c) != nullptr;
     rec->center = c.center;
