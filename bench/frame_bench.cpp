@@ -60,6 +60,19 @@ std::string contents(const host::Scene& s) {
            std::to_string(colliders) + " colliders, " + std::to_string(wheels) + " wheels";
 }
 
+// The level opened and warmed up as the timed frames are, and its physics world; null, with the
+// benchmark skipped and why, when either fails.
+host::PhysicsWorld* warmedUpWorld(bench::LevelRun& run, benchmark::State& state) {
+    if (std::string error = run.open(); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return nullptr;
+    }
+    run.frames(bench::levelFlags().warmup);
+    host::PhysicsWorld* world = run.scene() ? host::PhysicsWorld::find(*run.scene()) : nullptr;
+    if (!world) state.SkipWithError("the level has no physics world");
+    return world;
+}
+
 void BM_RuntimeFrame(benchmark::State& state) {
     bench::LevelRun run;
     if (std::string error = run.open(); !error.empty()) return state.SkipWithError(error.c_str());
@@ -95,11 +108,8 @@ void BM_BareBulletReplay(benchmark::State& state) {
     std::map<std::string, host::Vector3> recordedEnd;
     {
         bench::LevelRun run;
-        if (std::string error = run.open(); !error.empty())
-            return state.SkipWithError(error.c_str());
-        run.frames(bench::levelFlags().warmup);
-        host::PhysicsWorld* world = run.scene() ? host::PhysicsWorld::find(*run.scene()) : nullptr;
-        if (!world) return state.SkipWithError("the level has no physics world");
+        host::PhysicsWorld* world = warmedUpWorld(run, state);
+        if (!world) return;
         world->backend().recordLibraryCalls(&calls);
         for (int i = 0; i < kFrames; ++i) {
             run.frame();
@@ -110,10 +120,8 @@ void BM_BareBulletReplay(benchmark::State& state) {
         recordedEnd = bodiesAt(*run.scene());
     }
     bench::LevelRun run;
-    if (std::string error = run.open(); !error.empty()) return state.SkipWithError(error.c_str());
-    run.frames(bench::levelFlags().warmup);
-    host::PhysicsWorld* world = run.scene() ? host::PhysicsWorld::find(*run.scene()) : nullptr;
-    if (!world) return state.SkipWithError("the level has no physics world");
+    host::PhysicsWorld* world = warmedUpWorld(run, state);
+    if (!world) return;
     host::PhysicsBackend& backend = world->backend();
     std::size_t frame = 0, step = 0;
     long skipped = 0, made = 0;
@@ -144,10 +152,8 @@ BENCHMARK(BM_BareBulletReplay)->Unit(benchmark::kMicrosecond)->Iterations(kFrame
 // moved between steps: the bodies, shapes and raycast vehicles the runtime built, standing.
 void BM_BareBulletStep(benchmark::State& state) {
     bench::LevelRun run;
-    if (std::string error = run.open(); !error.empty()) return state.SkipWithError(error.c_str());
-    run.frames(bench::levelFlags().warmup);
-    host::PhysicsWorld* world = run.scene() ? host::PhysicsWorld::find(*run.scene()) : nullptr;
-    if (!world) return state.SkipWithError("the level has no physics world");
+    host::PhysicsWorld* world = warmedUpWorld(run, state);
+    if (!world) return;
     host::PhysicsBackend& backend = world->backend();
     for (auto _ : state) backend.stepLibraryOnly(world->fixedStep);
 }
