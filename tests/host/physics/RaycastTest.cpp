@@ -171,5 +171,56 @@ TEST_F(RaycastTest, NoWorldOrBadRayHitsNothing) {
     EXPECT_FALSE(Physics::raycast(scene, {0, 0, 0}, {0, 0, 1}, hit, -1));
 }
 
+// A collider's shape fields are plain fields: a change to any of them reaches the physics world
+// at the next step. A ray from `from` along `dir` meets the collider at the origin.
+struct ShapeChangeCase {
+    const char* name;
+    Vector3 from, dir;
+    float before, after;  // distances to the first hit
+    void (*make)(Object&);
+    void (*change)(Object&);
+};
+
+class ShapeChangeTest : public PhysicsFixture,
+                        public ::testing::WithParamInterface<ShapeChangeCase> {};
+
+TEST_P(ShapeChangeTest, RaysSeeTheNewShapeAfterTheNextStep) {
+    const ShapeChangeCase& c = GetParam();
+    Object& o = scene.createObject("shape");
+    c.make(o);
+    frame();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(scene, c.from, c.dir, hit));
+    EXPECT_NEAR(hit.distance, c.before, 1e-3f);
+    c.change(o);
+    frame();
+    ASSERT_TRUE(Physics::raycast(scene, c.from, c.dir, hit));
+    EXPECT_NEAR(hit.distance, c.after, 1e-3f);
+}
+
+CapsuleCollider& capsule(Object& o) {
+    return *o.getComponent<CapsuleCollider>();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ShapeChangeTest,
+    ::testing::Values(
+        ShapeChangeCase{"box_size", {0, 10, 0}, {0, -1, 0}, 9.5f, 8.5f,
+                        [](Object& o) { o.addComponent<BoxCollider>(); },
+                        [](Object& o) { o.getComponent<BoxCollider>()->size = {1, 3, 1}; }},
+        ShapeChangeCase{"sphere_radius", {0, 10, 0}, {0, -1, 0}, 9.5f, 8,
+                        [](Object& o) { o.addComponent<SphereCollider>(); },
+                        [](Object& o) { o.getComponent<SphereCollider>()->radius = 2; }},
+        ShapeChangeCase{"capsule_radius", {10, 0, 0}, {-1, 0, 0}, 9.5f, 9,
+                        [](Object& o) { o.addComponent<CapsuleCollider>(); },
+                        [](Object& o) { capsule(o).radius = 1; }},
+        ShapeChangeCase{"capsule_height", {0, 10, 0}, {0, -1, 0}, 9, 8,
+                        [](Object& o) { o.addComponent<CapsuleCollider>(); },
+                        [](Object& o) { capsule(o).height = 4; }},
+        ShapeChangeCase{"capsule_direction", {0, 10, 0}, {0, -1, 0}, 9, 9.5f,
+                        [](Object& o) { o.addComponent<CapsuleCollider>(); },
+                        [](Object& o) { capsule(o).direction = 0; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace physics_test
