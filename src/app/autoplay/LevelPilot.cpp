@@ -2,6 +2,7 @@
 #include "app/autoplay/LevelPilot.h"
 #include "app/autoplay/Look.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -76,28 +77,45 @@ void LevelPilot::tapStart(Fingers& fingers) {
     fingers.tap({s.x, s.y});
 }
 
-vehicle::VehicleDrive* LevelPilot::drivenVehicle() const {
-    for (host::Component* c : scene_.componentsInOrder())
-        if (auto* v = dynamic_cast<vehicle::VehicleDrive*>(c))
-            if (v->isActiveAndEnabled() && v->underControl()) return v;
+void LevelPilot::findCast() {
+    if (castVersion_ == scene_.componentsVersion()) return;
+    vehicles_.clear();
+    walkers_.clear();
+    for (host::Component* c : scene_.componentsInOrder()) {
+        if (auto* v = dynamic_cast<vehicle::VehicleDrive*>(c)) vehicles_.push_back(v);
+        if (auto* w = dynamic_cast<CharterScript*>(c)) walkers_.push_back(w);
+    }
+    castVersion_ = scene_.componentsVersion();
+}
+
+vehicle::VehicleDrive* LevelPilot::drivenVehicle() {
+    findCast();
+    for (vehicle::VehicleDrive* v : vehicles_)
+        if (v->isActiveAndEnabled() && v->underControl()) return v;
     return nullptr;
 }
 
 std::vector<Mover> LevelPilot::movers(float dt) {
+    findCast();
     std::vector<Mover> out;
-    std::map<const host::Object*, host::Vector3> now;
-    for (host::Component* c : scene_.componentsInOrder()) {
-        auto* walker = dynamic_cast<CharterScript*>(c);
-        if (!walker || !walker->object().activeInHierarchy()) continue;
+    out.reserve(walkers_.size());
+    seenNow_.clear();
+    for (CharterScript* walker : walkers_) {
+        if (!walker->object().activeInHierarchy()) continue;
         const host::Object* o = &walker->object();
         const host::Vector3 p = o->transform().position();
         Mover m{p, {}};
-        if (auto it = moverPositions_.find(o); it != moverPositions_.end() && dt > 0)
-            m.velocity = (p - it->second) * (1 / dt);
-        now[o] = p;
+        // Last frame's list is in the same order, so the walker is found at once.
+        const std::size_t guess = seenNow_.size();
+        const auto last = guess < seenLast_.size() && seenLast_[guess].first == o
+                              ? seenLast_.begin() + std::ptrdiff_t(guess)
+                              : std::find_if(seenLast_.begin(), seenLast_.end(),
+                                             [&](const auto& s) { return s.first == o; });
+        if (last != seenLast_.end() && dt > 0) m.velocity = (p - last->second) * (1 / dt);
+        seenNow_.emplace_back(o, p);
         out.push_back(m);
     }
-    moverPositions_.swap(now);
+    seenLast_.swap(seenNow_);
     return out;
 }
 

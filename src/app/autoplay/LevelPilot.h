@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 
 class GameDialogs;
 class LevelStart;
+class CharterScript;
 
 namespace host {
 class Object;
@@ -47,9 +47,11 @@ class LevelPilot {
 
   private:
     void tapStart(Fingers& fingers);
-    vehicle::VehicleDrive* drivenVehicle() const;
+    vehicle::VehicleDrive* drivenVehicle();
     std::vector<Mover> movers(float dt);
     void press(Fingers& fingers, const vehicle::VehicleDrive& v, const Pedals& p) const;
+    // The level's vehicles and walkers, looked up again only when its components changed.
+    void findCast();
 
     host::Scene& scene_;
     GameDialogs* dialogs_ = nullptr;
@@ -61,7 +63,11 @@ class LevelPilot {
     std::vector<std::unique_ptr<MissionPilot>> pilots_;
     const MissionPilot* lastPilot_ = nullptr;
     host::Vector3 lastPosition_{};
-    std::map<const host::Object*, host::Vector3> moverPositions_;
+    // Where each active walker stood, last frame and this one (kept storage).
+    std::vector<std::pair<const host::Object*, host::Vector3>> seenLast_, seenNow_;
+    std::uint64_t castVersion_ = ~0ull;
+    std::vector<vehicle::VehicleDrive*> vehicles_;
+    std::vector<CharterScript*> walkers_;
     std::vector<std::string> problems_;
 };
 
