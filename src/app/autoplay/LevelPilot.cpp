@@ -59,7 +59,7 @@ Outcome LevelPilot::step(Fingers& fingers, float dt) {
         lastVehicle_ = name;
     }
     lastPosition_ = v->object().transform().position();
-    const std::vector<Mover> around = movers(dt);
+    const std::vector<Mover>& around = movers(dt);
     press(fingers, *v, driver_->step(*v, around, dt));
     if (std::getenv("AUTOPLAY_TRACE") && frames_ % 120 == 0)
         std::printf("trace %d %s v=%.1f wp=%zu y=%d\n", frames_, whereabouts().c_str(),
@@ -95,10 +95,10 @@ vehicle::VehicleDrive* LevelPilot::drivenVehicle() {
     return nullptr;
 }
 
-std::vector<Mover> LevelPilot::movers(float dt) {
+const std::vector<Mover>& LevelPilot::movers(float dt) {
     findCast();
-    std::vector<Mover> out;
-    out.reserve(walkers_.size());
+    std::vector<Mover>& out = movers_;
+    out.clear();
     seenNow_.clear();
     for (CharterScript* walker : walkers_) {
         if (!walker->object().activeInHierarchy()) continue;

@@ -48,7 +48,8 @@ class LevelPilot {
   private:
     void tapStart(Fingers& fingers);
     vehicle::VehicleDrive* drivenVehicle();
-    std::vector<Mover> movers(float dt);
+    // The walkers around, where they are and how they move; kept until the next call.
+    const std::vector<Mover>& movers(float dt);
     void press(Fingers& fingers, const vehicle::VehicleDrive& v, const Pedals& p) const;
     // The level's vehicles and walkers, looked up again only when its components changed.
     void findCast();
@@ -63,6 +64,7 @@ class LevelPilot {
     std::vector<std::unique_ptr<MissionPilot>> pilots_;
     const MissionPilot* lastPilot_ = nullptr;
     host::Vector3 lastPosition_{};
+    std::vector<Mover> movers_;
     // Where each active walker stood, last frame and this one (kept storage).
     std::vector<std::pair<const host::Object*, host::Vector3>> seenLast_, seenNow_;
     std::uint64_t castVersion_ = ~0ull;
