@@ -53,6 +53,15 @@ public:
             return nullptr;
         });
     }
+    // The last component that is a T (the same as getComponent's when there is one), kept alike.
+    template <class T>
+    T* lastComponent() const {
+        return lookups_.template getKeyed<LastOf<T>, T>([this]() -> T* {
+            for (auto it = components_.rbegin(); it != components_.rend(); ++it)
+                if (auto* t = dynamic_cast<T*>(it->get())) return t;
+            return nullptr;
+        });
+    }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
@@ -112,6 +121,8 @@ private:
     Scene& scene_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    template <class T>
+    struct LastOf {};  // the key lastComponent<T> keeps its answer under
     TypeLookups<Component> lookups_;
     bool activeSelf_ = true;
     bool destroyed_ = false;

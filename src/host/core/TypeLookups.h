@@ -14,7 +14,12 @@ class TypeLookups {
     // The kept answer for T, or `find()`'s (a T*, possibly null), kept from now on.
     template <class T, class Find>
     T* get(Find find) const {
-        const std::type_info* type = &typeid(T);
+        return getKeyed<T, T>(find);
+    }
+    // The same, kept under `Key`'s type: a second answer about T has a key of its own.
+    template <class Key, class T, class Find>
+    T* getKeyed(Find find) const {
+        const std::type_info* type = &typeid(Key);
         for (const Entry& e : entries_)
             if (e.type == type) return static_cast<T*>(e.found);
         T* found = find();

@@ -30,6 +30,7 @@ T* firstOn(const Object& o, Test test) {
     // The object keeps its first T; most objects have none, and most have only that one.
     T* first = o.getComponent<T>();
     if (!first || test(*first)) return first;
+    if (o.lastComponent<T>() == first) return nullptr;
     bool after = false;
     for (const auto& c : o.components()) {
         if (!after) {
@@ -101,25 +102,27 @@ bool clippedAway(const Graphic& g, Vector2 screenPoint) {
 }
 
 // The draw order walked backwards from the top, each object placed from its parent's
-// placement, down to the first graphic hit.
-Graphic* topmostHit(const Object& o, const UiPlacement& here, bool root, Vector2 screenPoint) {
-    if (!inDrawOrder(o, root)) return nullptr;
+// placement, down to the first graphic hit. `o` is in the draw order.
+Graphic* topmostHit(const Object& o, const UiPlacement& here, Vector2 screenPoint) {
     const auto& children = o.transform().children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         const Object& child = (*it)->object();
         if (!inDrawOrder(child, false)) continue;
-        if (Graphic* g = topmostHit(child, placementIn(here, child), false, screenPoint)) return g;
+        if (Graphic* g = topmostHit(child, placementIn(here, child), screenPoint)) return g;
     }
-    // The object keeps its first graphic: none comes before it, and most objects have one.
+    const auto hit = [&](const Graphic& g) {
+        return g.isActiveAndEnabled() && g.raycastTarget && placementContains(here, screenPoint) &&
+               !clippedAway(g, screenPoint);
+    };
+    // The object keeps its first and last graphic: most objects have one, or none.
     Graphic* first = o.getComponent<Graphic>();
     if (!first) return nullptr;
+    if (o.lastComponent<Graphic>() == first) return hit(*first) ? first : nullptr;
     const auto& components = o.components();
     for (auto it = components.rbegin(); it != components.rend(); ++it) {
         const bool last = it->get() == first;
         auto* g = last ? first : dynamic_cast<Graphic*>(it->get());
-        if (g && g->isActiveAndEnabled() && g->raycastTarget &&
-            placementContains(here, screenPoint) && !clippedAway(*g, screenPoint))
-            return g;
+        if (g && hit(*g)) return g;
         if (last) break;
     }
     return nullptr;
@@ -167,7 +170,8 @@ Graphic* UiSystem::hitTest(Vector2 screenPoint) const {
     gatherCanvases();
     for (auto it = canvasPass_.rbegin(); it != canvasPass_.rend(); ++it) {
         const Object& root = (*it)->object();
-        if (Graphic* g = topmostHit(root, placementOf(root), true, screenPoint)) return g;
+        if (!inDrawOrder(root, true)) continue;
+        if (Graphic* g = topmostHit(root, placementOf(root), screenPoint)) return g;
     }
     return nullptr;
 }
