@@ -39,12 +39,19 @@ void Transform::setLocalPosition(Vector3 p) {
 
 void Transform::setLocalRotation(Quaternion q) {
     localRotation_ = q.normalized();
+    notePlain();
     touch(kStaleRotation | kStalePosition);
 }
 
 void Transform::setLocalScale(Vector3 s) {
     localScale_ = s;
+    notePlain();
     touch(kStaleScale | kStalePosition);
+}
+
+void Transform::notePlain() {
+    const Quaternion& q = localRotation_;
+    plain_ = q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1 && localScale_ == Vector3{1, 1, 1};
 }
 
 void Transform::invalidateWorld(unsigned staleBits) {
@@ -93,7 +100,8 @@ Vector3 Transform::workOutScale() const {
 }
 
 Vector3 Transform::transformPoint(Vector3 local) const {
-    Vector3 p = localRotation_ * scale(localScale_, local) + localPosition_;
+    Vector3 p = plain_ ? local + localPosition_
+                       : localRotation_ * scale(localScale_, local) + localPosition_;
     return parent_ ? parent_->transformPoint(p) : p;
 }
 
@@ -104,6 +112,7 @@ static Vector3 safeDivide(Vector3 v, Vector3 s) {
 
 Vector3 Transform::inverseTransformPoint(Vector3 world) const {
     Vector3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
+    if (plain_) return p - localPosition_;
     return safeDivide(localRotation_.inverse() * (p - localPosition_), localScale_);
 }
 
@@ -171,6 +180,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
 
     if (worldPositionStays) {
         localScale_ = parent_ ? safeDivide(worldScale, parent_->lossyScale()) : worldScale;
+        notePlain();
         setRotation(worldRot);
         setPosition(worldPos);
     }

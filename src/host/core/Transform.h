@@ -90,6 +90,8 @@ private:
     void detachChild(Transform* child);
     // Marks cached world values (kStale* bits) stale here and in every descendant.
     void invalidateWorld(unsigned staleBits);
+    // Keeps `plain_` true while the local rotation is none and the local scale one.
+    void notePlain();
     // A world value worked out again: fresh here, no longer stale in all of the parent's subtree.
     void markFresh(unsigned bit) const;
     // The world values read while stale (the readers above are inline: most reads find them
@@ -119,6 +121,9 @@ private:
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
+    // No local rotation or scale: points pass to and from the parent by the offset alone
+    // (group objects, and most top-level ones, are so).
+    bool plain_ = true;
     std::vector<Transform*> children_;
 };
 

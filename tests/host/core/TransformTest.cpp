@@ -136,6 +136,61 @@ TEST(Transform, WorldValuesFollowEveryChangeAboveThem) {
         }
 }
 
+// Points pass to and from a transform by its offset alone while it has no rotation or scale of
+// its own; every way of turning or scaling it, and of undoing that, must end that shortcut.
+TEST(Transform, PointsPassThroughEveryLocalRotationAndScale) {
+    struct Case {
+        const char* name;
+        void (*apply)(Transform& t, Transform& scaledParent);
+    };
+    const Case cases[] = {
+        {"untouched", [](Transform&, Transform&) {}},
+        {"turned", [](Transform& t, Transform&) { t.setEulerAngles({0, 90, 0}); }},
+        {"turned and turned back",
+         [](Transform& t, Transform&) {
+             t.setEulerAngles({20, 40, 0});
+             t.setLocalRotation(Quaternion::identity());
+         }},
+        {"turned back, then turned again",
+         [](Transform& t, Transform&) {
+             t.setLocalRotation(Quaternion::identity());
+             t.rotate({0, 0, 30});
+         }},
+        {"scaled", [](Transform& t, Transform&) { t.setLocalScale({2, 2, 2}); }},
+        {"scaled and scaled back",
+         [](Transform& t, Transform&) {
+             t.setLocalScale({3, 3, 3});
+             t.setLocalScale({1, 1, 1});
+         }},
+        {"put under a scaled parent, keeping its size",
+         [](Transform& t, Transform& p) { t.setParent(&p); }},
+        {"put under a scaled parent and taken out again",
+         [](Transform& t, Transform& p) {
+             t.setParent(&p);
+             t.setParent(nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        Object& scaled = s.createObject("scaled");
+        scaled.transform().setPosition({0, 1, 0});
+        scaled.transform().setLocalScale({4, 4, 4});
+        Transform& t = s.createObject("t").transform();
+        t.setPosition({5, 0, -2});
+        c.apply(t, scaled.transform());
+        for (Vector3 local : {Vector3{1, 2, 3}, Vector3{-4, 0, 0.5f}}) {
+            // Uniform scales only, so the world pose says where a local point lies.
+            const Vector3 world = t.position() + t.rotation() * scale(t.lossyScale(), local);
+            expectNear(t.transformPoint(local), world);
+            expectNear(t.inverseTransformPoint(world), local);
+        }
+        Transform& child = s.createObject("child", &t.object()).transform();
+        child.setPosition({7, 8, 9});
+        expectNear(child.position(), {7, 8, 9});
+    }
+}
+
 TEST(Transform, LookAtPointsForwardAtTarget) {
     Scene s;
     Transform& t = s.createObject("arrow").transform();
