@@ -61,7 +61,8 @@ Outcome LevelPilot::step(Fingers& fingers, float dt) {
     lastPosition_ = v->object().transform().position();
     const std::vector<Mover>& around = movers(dt);
     press(fingers, *v, driver_->step(*v, around, dt));
-    if (std::getenv("AUTOPLAY_TRACE") && frames_ % 120 == 0)
+    static const bool trace = std::getenv("AUTOPLAY_TRACE") != nullptr;
+    if (trace && frames_ % 120 == 0)
         std::printf("trace %d %s v=%.1f wp=%zu y=%d\n", frames_, whereabouts().c_str(),
                     v->forwardSpeed(), driver_->waypoint(), driver_->yielding());
     return Outcome::Playing;

@@ -17,7 +17,7 @@ public:
     Component& operator=(const Component&) = delete;
 
     Object& object() const { return *object_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     Scene& scene() const;
 
     bool enabled() const { return enabled_; }
@@ -42,6 +42,7 @@ private:
     friend class Object;
     friend class Scene;
     Object* object_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's: behaviours ask for it all the time
     bool enabled_ = true;
     bool awake_ = false;
     bool live_ = false;  // onActivated delivered, onDeactivated not yet

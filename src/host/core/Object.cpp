@@ -9,7 +9,6 @@ namespace host {
 
 // ---- Component -------------------------------------------------------------------------
 
-Transform& Component::transform() const { return object_->transform(); }
 Scene& Component::scene() const { return object_->scene(); }
 
 void Component::setEnabled(bool value) {
@@ -117,6 +116,7 @@ Component* Object::getComponent(std::string_view typeName) const {
 
 Component& Object::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
+    c->transform_ = &transform_;
     Component& ref = *c;
     components_.push_back(std::move(c));
     lookups_.clear();

@@ -224,15 +224,16 @@ struct PhysicsBackend::Impl {
         if (r.controller) return pose(t.position() + c, Quaternion::identity());
         return pose(t.position() + t.rotation() * c, t.rotation());
     }
-    static btTransform objectPose(const Rigidbody& rb) {
-        const Transform& t = rb.transform();
-        return pose(t.position(), t.rotation());
-    }
     static btTransform comOffset(Vector3 com) {
         return btTransform(btQuaternion::getIdentity(), bt(com));
     }
-    btTransform bodyPoseFromObject(const BodyRec& b) const {
-        return objectPose(*b.rb) * comOffset(b.com);
+    // The object's pose moved to the centre of mass: the frame Bullet keeps the body in. Worked
+    // out every step for each moved body (the walkers): the offset is most often none.
+    static btTransform bodyPoseFromObject(const BodyRec& b) {
+        const Transform& t = b.rb->transform();
+        btTransform pose(bt(t.rotation()), bt(t.position()));
+        if (!(b.com == Vector3{})) pose.getOrigin() += pose.getBasis() * bt(b.com);
+        return pose;
     }
 
     // ---- collider records ------------------------------------------------------------
