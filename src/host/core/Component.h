@@ -41,6 +41,7 @@ protected:
 private:
     friend class Object;
     friend class Scene;
+    void setLive(bool value);
     Object* object_ = nullptr;
     Transform* transform_ = nullptr;  // the object's: behaviours ask for it all the time
     bool enabled_ = true;

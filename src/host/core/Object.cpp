@@ -11,15 +11,20 @@ namespace host {
 
 Scene& Component::scene() const { return object_->scene(); }
 
+void Component::setLive(bool value) {
+    live_ = value;
+    if (object_) object_->scene().noteLiveChange();
+}
+
 void Component::setEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
     if (!object_ || object_->scene().building() || object_->destroyed()) return;
     if (value && !live_ && object_->activeInHierarchy()) {
-        live_ = true;
+        setLive(true);
         onActivated();
     } else if (!value && live_) {
-        live_ = false;
+        setLive(false);
         onDeactivated();
     }
 }
@@ -78,7 +83,7 @@ void Object::activateComponents() {
             c.onAwake();
         }
         if (c.enabled_ && !c.live_ && activeInHierarchy()) {
-            c.live_ = true;
+            c.setLive(true);
             c.onActivated();
         }
     }
@@ -89,7 +94,7 @@ void Object::deactivateComponents() {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
         if (c.live_) {
-            c.live_ = false;
+            c.setLive(false);
             c.onDeactivated();
         }
     }
@@ -125,7 +130,7 @@ Component& Object::attach(std::unique_ptr<Component> c) {
         ref.awake_ = true;
         ref.onAwake();
         if (ref.enabled_ && !ref.live_ && activeInHierarchy()) {
-            ref.live_ = true;
+            ref.setLive(true);
             ref.onActivated();
         }
     }

@@ -16,9 +16,10 @@ Scene::~Scene() {
     // OnDisable and OnDestroy, in creation order, while every object still exists.
     inTeardown_ = true;
     for (auto& o : objects_) o->destroyed_ = true;
+    noteLiveChange();
     for (Component* c : components_) {
         if (c->live_) {
-            c->live_ = false;
+            c->setLive(false);
             c->onDeactivated();
         }
     }
@@ -144,6 +145,7 @@ Object& Scene::instantiate(Object& source, Vector3 position, Quaternion rotation
 void Scene::destroy(Object& object) {
     if (object.destroyed_) return;
     object.destroyed_ = true;
+    noteLiveChange();
     pendingDestroy_.push_back(&object);
     for (Transform* c : object.transform().children()) destroy(c->object());
 }
@@ -174,9 +176,14 @@ void Scene::addRoot(Object& o) { roots_.push_back(&o); }
 
 // A stable copy of the live behaviours, in a kept buffer so a steady frame does not allocate.
 const std::vector<Behaviour*>& Scene::liveBehaviours() {
-    behaviourPass_.clear();
-    for (Behaviour* b : behaviours_)
-        if (b->live_ && !b->object_->destroyed_) behaviourPass_.push_back(b);
+    if (liveListAt_ != liveChanges_ || liveListComponents_ != componentsVersion_) {
+        liveList_.clear();
+        for (Behaviour* b : behaviours_)
+            if (b->live_ && !b->object_->destroyed_) liveList_.push_back(b);
+        liveListAt_ = liveChanges_;
+        liveListComponents_ = componentsVersion_;
+    }
+    behaviourPass_ = liveList_;
     return behaviourPass_;
 }
 
@@ -243,7 +250,7 @@ void Scene::endFrame() {
         for (Object* o : batch) {
             for (auto& c : o->components_) {
                 if (c->live_) {
-                    c->live_ = false;
+                    c->setLive(false);
                     c->onDeactivated();
                 }
             }

@@ -110,7 +110,10 @@ private:
     void unregisterComponent(Component& c);
     void removeRoot(Object& o);
     void addRoot(Object& o);
+    // The behaviours live at the start of a pass, in a copy the pass may outlive changes to.
     const std::vector<Behaviour*>& liveBehaviours();
+    // A component came to life or stopped, or an object was destroyed.
+    void noteLiveChange() { ++liveChanges_; }
     void rebuildSystemOrder();
     Object* findChild(const Object* parent, std::string_view name) const;
 
@@ -123,6 +126,10 @@ private:
     std::uint64_t componentsVersion_ = 0;
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> behaviourPass_;
+    // The live behaviours, gathered again only after a change of life or of the component list.
+    std::vector<Behaviour*> liveList_;
+    std::uint64_t liveChanges_ = 0;
+    std::uint64_t liveListAt_ = ~0ull, liveListComponents_ = ~0ull;
     std::vector<Object*> pendingDestroy_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     TypeLookups<SceneSystem> systemLookups_;
