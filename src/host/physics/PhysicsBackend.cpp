@@ -846,9 +846,8 @@ struct PhysicsBackend::Impl {
                 if (p.getDistance() > kTouch) continue;
                 int ia = colliderIdOf(*ha, p.m_index0), ib = colliderIdOf(*hb, p.m_index1);
                 if (!ia || !ib || ia == ib) continue;
-                auto ra = colliders.find(ia), rb = colliders.find(ib);
-                if (ra == colliders.end() || rb == colliders.end()) continue;
-                bool trigger = ra->second->trigger || rb->second->trigger;
+                // A trigger is an object of its own (never a child of a body's compound).
+                bool trigger = ha->kind == Kind::Trigger || hb->kind == Kind::Trigger;
                 if (!trigger && !dynamicBody(*ha) && !dynamicBody(*hb)) continue;
                 bool swap = ia > ib;
                 btVector3 at = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
