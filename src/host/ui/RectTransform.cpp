@@ -56,7 +56,9 @@ UiPlacement placementIn(const UiPlacement& parent, const Object& object) {
     // Rotation and scale through the transform, seen flat on the screen.
     const Quaternion q = t.localRotation();
     const Vector3 s = t.localScale();
-    Vector3 ax = q * Vector3{s.x, 0, 0}, ay = q * Vector3{0, s.y, 0};
+    const bool turned = !(q == Quaternion::identity());  // most UI objects are not
+    Vector3 ax = turned ? q * Vector3{s.x, 0, 0} : Vector3{s.x, 0, 0};
+    Vector3 ay = turned ? q * Vector3{0, s.y, 0} : Vector3{0, s.y, 0};
     Affine2 local{ax.x, ax.y, ay.x, ay.y, at.x, at.y};
     p.toScreen = parent.toScreen * local;
     return p;
