@@ -1,5 +1,6 @@
 // The pizza counter's taps.
 #include "app/autoplay/CounterPilot.h"
+#include "app/autoplay/Look.h"
 
 #include <array>
 #include <string_view>
@@ -25,10 +26,8 @@ constexpr std::array<std::string_view, 5> kOrder{"pizza1", "pizza1", "pizza2", "
 constexpr int kSpacing = 12;
 
 host::Collider* taggedCollider(const host::Scene& scene, std::string_view tag) {
-    for (host::Component* c : scene.componentsInOrder())
-        if (auto* col = dynamic_cast<host::Collider*>(c);
-            col && col->isActiveAndEnabled() && col->object().tag == tag)
-            return col;
+    for (host::Collider* col : allOf<host::Collider>(scene))
+        if (col->isActiveAndEnabled() && col->object().tag == tag) return col;
     return nullptr;
 }
 
@@ -37,8 +36,8 @@ host::Collider* taggedCollider(const host::Scene& scene, std::string_view tag) {
 bool CounterPilot::step(host::Scene& scene, Fingers& fingers, float /*dt*/) {
     if (next_ >= kOrder.size()) return false;
     checklistSelect* counter = nullptr;
-    for (host::Component* c : scene.componentsInOrder())
-        if (auto* k = dynamic_cast<checklistSelect*>(c); k && k->isActiveAndEnabled()) counter = k;
+    for (checklistSelect* k : allOf<checklistSelect>(scene))
+        if (k->isActiveAndEnabled()) counter = k;
     if (!counter || !counter->cam) return false;
     // Not before the intro has handed over to the countdown: the level has not begun.
     const host::Object* host = scene.findWithTag("MainCamera");

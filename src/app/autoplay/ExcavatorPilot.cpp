@@ -1,5 +1,6 @@
 // Digging by the dig button, seen through the excavator's controls camera.
 #include "app/autoplay/ExcavatorPilot.h"
+#include "app/autoplay/Look.h"
 
 #include "construction/excavatormovement.h"
 #include "host/core/Object.h"
@@ -17,11 +18,10 @@ namespace {
 constexpr int kTapGap = 30;
 
 excavatormovement* workingExcavator(host::Scene& scene) {
-    for (host::Component* c : scene.componentsInOrder())
-        if (auto* e = dynamic_cast<excavatormovement*>(c))
-            if (e->isActiveAndEnabled() && e->joystick && e->joystick->activeInHierarchy() &&
-                e->hcamera)
-                return e;
+    for (excavatormovement* e : allOf<excavatormovement>(scene))
+        if (e->isActiveAndEnabled() && e->joystick && e->joystick->activeInHierarchy() &&
+            e->hcamera)
+            return e;
     return nullptr;
 }
 

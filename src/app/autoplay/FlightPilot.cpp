@@ -33,10 +33,7 @@ float wrap(float degrees) {
 }
 
 FlightControl* planeOf(const host::Scene& scene) {
-    for (host::Component* c : scene.componentsInOrder())
-        if (auto* f = dynamic_cast<FlightControl*>(c))
-            if (f->isActiveAndEnabled()) return f;
-    return nullptr;
+    return firstLive<FlightControl>(scene);
 }
 
 void hold(Fingers& fingers, int id, bool on, const host::Ref<host::Button>& b) {

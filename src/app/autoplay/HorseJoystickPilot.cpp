@@ -21,9 +21,8 @@ namespace {
 constexpr float kReach = 1.0f;  // metres from a way-point that count as there
 
 const joystick::Joystick* liveStick(const host::Scene& scene) {
-    for (host::Component* c : scene.componentsInOrder()) {
-        auto* stick = dynamic_cast<joystick::Joystick*>(c);
-        if (!stick || !stick->isActiveAndEnabled()) continue;
+    for (const joystick::Joystick* stick : allOf<joystick::Joystick>(scene)) {
+        if (!stick->isActiveAndEnabled()) continue;
         const host::CharacterController* cc = stick->character.get();
         if (cc && cc->isActiveAndEnabled()) return stick;
     }
@@ -49,8 +48,7 @@ bool HorseJoystickPilot::step(host::Scene& scene, Fingers& fingers, float) {
     // Only the horse levels: other levels walk their characters with pilots of their own.
     if (!horseLevel_) {
         horseLevel_ = 2;
-        for (host::Component* c : scene.componentsInOrder())
-            if (dynamic_cast<HorseWorking*>(c)) horseLevel_ = 1;
+        if (firstOf<HorseWorking>(scene)) horseLevel_ = 1;
     }
     if (horseLevel_ != 1) return false;
     const joystick::Joystick* stick = liveStick(scene);

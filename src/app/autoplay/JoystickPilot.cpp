@@ -93,10 +93,8 @@ bool JoystickPilot::park(host::Scene& scene, Fingers& fingers) {
 
 bool JoystickPilot::walk(host::Scene& scene, Fingers& fingers) {
     joystick::Joystick* stick = nullptr;
-    for (host::Component* c : scene.componentsInOrder())
-        if (auto* j = dynamic_cast<joystick::Joystick*>(c);
-            j && j->isActiveAndEnabled() && j->name() == kStickName)
-            stick = j;
+    for (joystick::Joystick* j : allOf<joystick::Joystick>(scene))
+        if (j->isActiveAndEnabled() && j->name() == kStickName) stick = j;
     host::CharacterController* walker = stick ? stick->character.get() : nullptr;
     if (!walker || !walker->isActiveAndEnabled()) return holding_ = false;
 

@@ -78,30 +78,17 @@ void LevelPilot::tapStart(Fingers& fingers) {
     fingers.tap({s.x, s.y});
 }
 
-void LevelPilot::findCast() {
-    if (castVersion_ == scene_.componentsVersion()) return;
-    vehicles_.clear();
-    walkers_.clear();
-    for (host::Component* c : scene_.componentsInOrder()) {
-        if (auto* v = dynamic_cast<vehicle::VehicleDrive*>(c)) vehicles_.push_back(v);
-        if (auto* w = dynamic_cast<CharterScript*>(c)) walkers_.push_back(w);
-    }
-    castVersion_ = scene_.componentsVersion();
-}
-
-vehicle::VehicleDrive* LevelPilot::drivenVehicle() {
-    findCast();
-    for (vehicle::VehicleDrive* v : vehicles_)
+vehicle::VehicleDrive* LevelPilot::drivenVehicle() const {
+    for (vehicle::VehicleDrive* v : allOf<vehicle::VehicleDrive>(scene_))
         if (v->isActiveAndEnabled() && v->underControl()) return v;
     return nullptr;
 }
 
 const std::vector<Mover>& LevelPilot::movers(float dt) {
-    findCast();
     std::vector<Mover>& out = movers_;
     out.clear();
     seenNow_.clear();
-    for (CharterScript* walker : walkers_) {
+    for (CharterScript* walker : allOf<CharterScript>(scene_)) {
         if (!walker->object().activeInHierarchy()) continue;
         const host::Object* o = &walker->object();
         const host::Vector3 p = o->transform().position();
@@ -136,8 +123,7 @@ void LevelPilot::press(Fingers& fingers, const vehicle::VehicleDrive& v, const P
 
 int LevelPilot::crashes() const {
     int n = 0;
-    for (host::Component* c : scene_.componentsInOrder())
-        if (auto* carrier = dynamic_cast<LivesCarrier*>(c)) n += carrier->crashCount();
+    for (const LivesCarrier* carrier : allOf<LivesCarrier>(scene_)) n += carrier->crashCount();
     return n;
 }
 

@@ -2,7 +2,6 @@
 // vehicle's buttons are on screen along that vehicle's route, and watches the result dialogs.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,7 +13,6 @@
 
 class GameDialogs;
 class LevelStart;
-class CharterScript;
 
 namespace host {
 class Object;
@@ -48,12 +46,10 @@ class LevelPilot {
 
   private:
     void tapStart(Fingers& fingers);
-    vehicle::VehicleDrive* drivenVehicle();
+    vehicle::VehicleDrive* drivenVehicle() const;
     // The walkers around, where they are and how they move; kept until the next call.
     const std::vector<Mover>& movers(float dt);
     void press(Fingers& fingers, const vehicle::VehicleDrive& v, const Pedals& p) const;
-    // The level's vehicles and walkers, looked up again only when its components changed.
-    void findCast();
 
     host::Scene& scene_;
     GameDialogs* dialogs_ = nullptr;
@@ -68,9 +64,6 @@ class LevelPilot {
     std::vector<Mover> movers_;
     // Where each active walker stood, last frame and this one (kept storage).
     std::vector<std::pair<const host::Object*, host::Vector3>> seenLast_, seenNow_;
-    std::uint64_t castVersion_ = ~0ull;
-    std::vector<vehicle::VehicleDrive*> vehicles_;
-    std::vector<CharterScript*> walkers_;
     std::vector<std::string> problems_;
 };
 

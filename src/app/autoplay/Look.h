@@ -2,6 +2,9 @@
 // of a widget to put a finger on, whether an object is shown, the first component of a kind.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "host/core/Math.h"
 #include "host/core/Object.h"
 #include "host/core/Ref.h"
@@ -34,19 +37,37 @@ inline bool centreOf(const host::Object& o, host::Vector2& out) {
     return true;
 }
 
+// Every component of type T in the scene, live or not, in attach order. The pilots ask every
+// frame; the list is gathered again only when the scene's components changed.
+template <class T>
+const std::vector<T*>& allOf(const host::Scene& scene) {
+    static struct {
+        const host::Scene* scene = nullptr;
+        std::uint64_t version = 0;
+        std::vector<T*> list;
+    } kept;
+    if (kept.scene != &scene || kept.version != scene.componentsVersion()) {
+        kept.list.clear();
+        for (host::Component* c : scene.componentsInOrder())
+            if (auto* t = dynamic_cast<T*>(c)) kept.list.push_back(t);
+        kept.scene = &scene;
+        kept.version = scene.componentsVersion();
+    }
+    return kept.list;
+}
+
 // The first component of type T in the scene, live or not.
 template <class T>
 T* firstOf(const host::Scene& scene) {
-    for (host::Component* c : scene.componentsInOrder())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
+    const auto& all = allOf<T>(scene);
+    return all.empty() ? nullptr : all.front();
 }
 
 // The first one that is enabled on an object active in the hierarchy.
 template <class T>
 T* firstLive(const host::Scene& scene) {
-    for (host::Component* c : scene.componentsInOrder())
-        if (auto* t = dynamic_cast<T*>(c); t && t->isActiveAndEnabled()) return t;
+    for (T* t : allOf<T>(scene))
+        if (t->isActiveAndEnabled()) return t;
     return nullptr;
 }
 

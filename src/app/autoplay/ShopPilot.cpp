@@ -1,5 +1,6 @@
 // Shop taps through the main camera, half a second apart, reading the lock sign as a player does.
 #include "app/autoplay/ShopPilot.h"
+#include "app/autoplay/Look.h"
 
 #include "construction/excavatorselectionscript.h"
 #include "host/core/Object.h"
@@ -25,9 +26,8 @@ bool tapOn(const host::Scene& scene, const host::Object* button, Fingers& finger
 
 // The shop takes the tappable object named "select" as its select button.
 const host::Object* selectButton(const host::Scene& scene) {
-    for (host::Component* c : scene.componentsInOrder())
-        if (auto* col = dynamic_cast<host::Collider*>(c))
-            if (col->object().name == "select" && col->isActiveAndEnabled()) return &col->object();
+    for (const host::Collider* col : allOf<host::Collider>(scene))
+        if (col->object().name == "select" && col->isActiveAndEnabled()) return &col->object();
     return nullptr;
 }
 
@@ -35,9 +35,8 @@ const host::Object* selectButton(const host::Scene& scene) {
 
 bool ShopPilot::step(host::Scene& scene, Fingers& fingers, float /*dt*/) {
     excavatorselectionscript* shop = nullptr;
-    for (host::Component* c : scene.componentsInOrder())
-        if (auto* s = dynamic_cast<excavatorselectionscript*>(c))
-            if (s->isActiveAndEnabled()) shop = s;
+    for (excavatorselectionscript* s : allOf<excavatorselectionscript>(scene))
+        if (s->isActiveAndEnabled()) shop = s;
     if (!shop) return false;
     ++frames_;
     if (frames_ == kGap) {

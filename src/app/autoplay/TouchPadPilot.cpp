@@ -1,5 +1,6 @@
 // Pure-pursuit steering through the wheel's drag arithmetic, and speed by the pads.
 #include "app/autoplay/TouchPadPilot.h"
+#include "app/autoplay/Look.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,9 +42,8 @@ float wrap(float a) {
 }
 
 CarController* drivenCar(host::Scene& scene) {
-    for (host::Component* c : scene.componentsInOrder())
-        if (auto* car = dynamic_cast<CarController*>(c))
-            if (car->isActiveAndEnabled() && car->isGameStart && car->hcamera) return car;
+    for (CarController* car : allOf<CarController>(scene))
+        if (car->isActiveAndEnabled() && car->isGameStart && car->hcamera) return car;
     return nullptr;
 }
 

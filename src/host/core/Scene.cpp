@@ -9,7 +9,13 @@
 
 namespace host {
 
-Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+namespace {
+// Component lists' versions count over the whole process, so no two scenes ever share one.
+std::uint64_t componentListChanges = 0;
+}  // namespace
+
+Scene::Scene(std::string name, int buildIndex)
+    : name_(std::move(name)), buildIndex_(buildIndex), componentsVersion_(++componentListChanges) {}
 
 Scene::~Scene() {
     // Tear down without hooks reaching into half-destroyed neighbours: behaviours see
@@ -158,13 +164,13 @@ void Scene::finishBuild() {
 
 void Scene::registerComponent(Component& c) {
     components_.push_back(&c);
-    ++componentsVersion_;
+    componentsVersion_ = ++componentListChanges;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
 }
 
 void Scene::unregisterComponent(Component& c) {
     components_.erase(std::remove(components_.begin(), components_.end(), &c), components_.end());
-    ++componentsVersion_;
+    componentsVersion_ = ++componentListChanges;
     behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), &c), behaviours_.end());
 }
 

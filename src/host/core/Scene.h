@@ -99,7 +99,8 @@ public:
     // Components in attach order; the frame loop walks stable copies of this list.
     const std::vector<Component*>& componentsInOrder() const { return components_; }
     // Changes whenever a component joins or leaves that list, for systems that keep their share
-    // of it rather than search it every frame.
+    // of it rather than search it every frame. Never the same for two scenes of one process, so
+    // with the scene's address it names one state of one scene.
     std::uint64_t componentsVersion() const { return componentsVersion_; }
 
 private:
