@@ -146,15 +146,18 @@ TEST_F(CarControllerTest, FourWheelDriveDrivesTheFrontPairAndBrakingClearsIt) {
     EXPECT_TRUE(w.controller->isFourWheelDrive);
     w.press(1, w.gas);
     for (auto* wc : w.wheels) EXPECT_FLOAT_EQ(wc->motorTorque, 600);
-    w.lift(1, w.gas);
-    w.press(1, w.brake);
-    // A driven front pair would beat its own brake, so braking clears its drive too.
+    // A second finger brakes while the first still holds the gas, so every wheel comes to the
+    // brake still driven: a driven front pair would beat its own brake, so braking clears its
+    // drive too.
+    w.press(2, w.brake);
+    ASSERT_TRUE(CarController::apply_brakes);
     for (auto* wc : w.wheels) {
         EXPECT_FLOAT_EQ(wc->motorTorque, 0);
         EXPECT_FLOAT_EQ(wc->brakeTorque, 500);
     }
     // Pause holds all four the same way.
-    w.lift(1, w.brake);
+    w.lift(2, w.brake);
+    w.lift(1, w.gas);
     w.press(1, w.gas);
     ASSERT_FLOAT_EQ(w.wheels[0]->motorTorque, 600);
     w.controller->Pause(true);

@@ -102,6 +102,11 @@ class LivesTest : public TransportFixture, public ::testing::WithParamInterface<
         for (Object* i : icons) n += i->activeSelf() ? 1 : 0;
         return n;
     }
+    // Failure sequences running: on the dialog host, or on the carrier when the host has none.
+    std::size_t failSequences() {
+        return expectedHost().getComponent<GameDialogs>()->runningRoutines() +
+               carrier->runningRoutines();
+    }
     bool anyButtonShown() {
         for (auto& b : buttons)
             if (shown(b)) return true;
@@ -170,10 +175,12 @@ TEST_P(LivesTest, FiveCrashesHideTheIconsFromLife5DownAndFailTheLevel) {
     EXPECT_EQ(iconsShown(), 0);
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_TRUE(anyButtonShown());
+    EXPECT_EQ(failSequences(), 1u);
     frame();
     EXPECT_FALSE(anyButtonShown());
     EXPECT_EQ(panel->activeSelf(), !GetParam().failHidesPanel);
     EXPECT_EQ(kinematic(), GetParam().failFreezesCar);
+    EXPECT_EQ(failSequences(), 1u);  // the count stays at five, the sequence starts once
 
     // A sixth crash before the dialog changes nothing the player sees (the pizza car is
     // frozen by now: let it roll again so that it can crash).
@@ -183,6 +190,7 @@ TEST_P(LivesTest, FiveCrashesHideTheIconsFromLife5DownAndFailTheLevel) {
     EXPECT_EQ(iconsShown(), 0);
     EXPECT_FALSE(anyButtonShown());
     EXPECT_FALSE(failureShown(expectedHost()));
+    EXPECT_EQ(failSequences(), 1u);
 }
 
 TEST_P(LivesTest, FailureDialogComesExactly401SecondsAfterTheFifthCrash) {

@@ -169,6 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"fast", 1.0f / 120, 1, 30},
                       StepCase{"half_speed", 1.0f / 60, 0.5f, 30},
                       StepCase{"paused", 1.0f / 60, 0, 0},
+                      // 1/50 s at 5/6 speed rounds to just under one step: still one a frame.
+                      StepCase{"scaled_to_a_step", 1.0f / 50, 50.0f / 60, 60},
                       StepCase{"stall", 1.0f, 1, 60 * 8}),  // long frames drop what's past 8
     [](const auto& info) { return std::string(info.param.name); });
 

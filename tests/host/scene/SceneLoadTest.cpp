@@ -114,8 +114,13 @@ TEST_F(SceneLoad, TemplateCopiesResolveRelativeReferencesInsideEachCopy) {
         ASSERT_EQ(p->waypoints.size(), 2u);
         EXPECT_EQ(p->waypoints[0].get(), body);
         EXPECT_EQ(p->waypoints[1].get(), s.find("course"));
-        EXPECT_EQ(body->getComponent<Marker>()->id, c.bodyId);
-        EXPECT_EQ(body->getComponent<Marker>()->enabled(), c.bodyEnabled);
+        // An override reaches the first component of its type; the second keeps the template's.
+        std::vector<Marker*> markers = body->getComponents<Marker>();
+        ASSERT_EQ(markers.size(), 2u);
+        EXPECT_EQ(markers[0]->id, c.bodyId);
+        EXPECT_EQ(markers[0]->enabled(), c.bodyEnabled);
+        EXPECT_EQ(markers[1]->id, "lamp");
+        EXPECT_TRUE(markers[1]->enabled());
     }
     // Placements set their own transform; the template's stays for what they do not give.
     expectNear(s.find("CarA")->transform().localPosition(), {1, 0, 0});
