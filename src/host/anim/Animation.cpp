@@ -20,6 +20,7 @@ class AnimationSystem : public SceneSystem {
         if (auto* s = scene.system<AnimationSystem>()) return *s;
         return scene.addSystem(std::make_unique<AnimationSystem>());
     }
+    SystemPhase phase() const override { return SystemPhase::Animation; }
     void simulate(float scaledDelta) override {
         for (Animation* a : players_) a->advance(scaledDelta);
     }

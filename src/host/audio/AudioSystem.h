@@ -15,6 +15,7 @@ class AudioSystem : public SceneSystem {
   public:
     static AudioSystem& of(Scene& scene);
 
+    SystemPhase phase() const override { return SystemPhase::Audio; }
     void simulate(float scaledDelta) override;
     void add(AudioSource* s) { sources_.push_back(s); }
     void remove(AudioSource* s) {

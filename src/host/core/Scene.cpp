@@ -2,6 +2,8 @@
 #include "host/core/Scene.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_set>
 
 #include "host/core/Behaviour.h"
@@ -31,7 +33,9 @@ Scene::~Scene() {
     }
     for (Component* c : components_)
         if (c->awake_) c->onDetached();
-    systems_.clear();
+    // Systems go in reverse phase order, the UI first and physics last.
+    systemOrder_.clear();
+    for (auto slot = systems_.rbegin(); slot != systems_.rend(); ++slot) slot->system.reset();
     systemLookups_.clear();
     components_.clear();
     roots_.clear();
@@ -67,9 +71,8 @@ Object* Scene::find(std::string_view path) const {
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t slash = path.find('/', start);
-        std::string_view part =
-            path.substr(start, slash == std::string_view::npos ? std::string_view::npos
-                                                               : slash - start);
+        std::string_view part = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         Object* next = findChild(at, part);
         if (!next) return nullptr;
         at = next;
@@ -108,11 +111,11 @@ static void cloneInto(Scene& scene, Object& src, Object* parent, CloneMap& map,
     copy.transform().setLocalScale(src.transform().localScale());
     map[&src] = &copy;
     order.emplace_back(&src, &copy);
-    for (Transform* c : src.transform().children()) cloneInto(scene, c->object(), &copy, map, order);
+    for (Transform* c : src.transform().children())
+        cloneInto(scene, c->object(), &copy, map, order);
 }
 
-Object& Scene::instantiate(Object& source, Vector3 position, Quaternion rotation,
-                           Object* parent) {
+Object& Scene::instantiate(Object& source, Vector3 position, Quaternion rotation, Object* parent) {
     // Build the copy silently, then bring it to life as a whole, as a loaded scene is.
     bool wasBuilding = building_;
     building_ = true;
@@ -178,7 +181,9 @@ void Scene::removeRoot(Object& o) {
     roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
 }
 
-void Scene::addRoot(Object& o) { roots_.push_back(&o); }
+void Scene::addRoot(Object& o) {
+    roots_.push_back(&o);
+}
 
 // A stable copy of the live behaviours, in a kept buffer so a steady frame does not allocate.
 const std::vector<Behaviour*>& Scene::liveBehaviours() {
@@ -193,11 +198,29 @@ const std::vector<Behaviour*>& Scene::liveBehaviours() {
     return behaviourPass_;
 }
 
+void Scene::placeSystem(const std::type_info& type, std::unique_ptr<SceneSystem> system) {
+    const SystemPhase phase = system->phase();
+    const auto at = static_cast<std::size_t>(phase);
+    if (at >= kSystemPhases) {
+        std::fprintf(stderr, "scene: %s: system %s asks for phase %zu; the frame has %zu\n",
+                     name_.c_str(), type.name(), at, kSystemPhases);
+        std::abort();
+    }
+    SystemSlot& slot = systems_[at];
+    if (slot.system && *slot.type != type) {
+        std::fprintf(stderr, "scene: %s: systems %s and %s both ask for the %s phase\n",
+                     name_.c_str(), slot.type->name(), type.name(), systemPhaseName(phase));
+        std::abort();
+    }
+    slot = {&type, std::move(system)};
+    systemLookups_.clear();
+    rebuildSystemOrder();
+}
+
 void Scene::rebuildSystemOrder() {
     systemOrder_.clear();
-    for (auto& [type, s] : systems_) systemOrder_.push_back(s.get());
-    std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
-                     [](SceneSystem* a, SceneSystem* b) { return a->order() < b->order(); });
+    for (const SystemSlot& slot : systems_)
+        if (slot.system) systemOrder_.push_back(slot.system.get());
 }
 
 void Scene::simulate(float scaledDelta) {

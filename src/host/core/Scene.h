@@ -1,38 +1,41 @@
 // A scene: owns its objects, runs their behaviours' hooks in frame order, defers destruction
-// to the end of the frame, and carries the per-scene systems (physics, rendering) by type.
+// to the end of the frame, and carries the per-scene systems (physics, animation, sound, UI),
+// one to each phase of host/core/SystemPhase.h.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
 #include <vector>
 
 #include "host/core/Math.h"
 #include "host/core/Object.h"
+#include "host/core/SystemPhase.h"
 #include "host/core/TypeLookups.h"
 
 namespace host {
 
 class Behaviour;
 
-// A per-scene service with a part in the frame (physics steps and their events, drawing).
+// A per-scene service with a part in the frame (physics steps and their events, animation,
+// sound, the UI's pointers).
 class SceneSystem {
-public:
+  public:
     virtual ~SceneSystem() = default;
+    // Its place among the scene's systems, a place of its own.
+    virtual SystemPhase phase() const = 0;
     // Simulation for `scaledDelta` seconds of game time, before Update.
     virtual void simulate(float /*scaledDelta*/) {}
-    // After LateUpdate: drawing and GUI passes.
+    // After LateUpdate, before the GUI pass.
     virtual void present() {}
-    // Order among systems: lower runs first.
-    virtual int order() const { return 0; }
 };
 
 class Scene {
-public:
+  public:
     Scene(std::string name = "scene", int buildIndex = -1);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -83,16 +86,18 @@ public:
     template <class S>
     S* system() const {
         return systemLookups_.get<S>([this]() -> S* {
-            auto it = systems_.find(typeid(S));
-            return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+            for (const SystemSlot& slot : systems_)
+                if (slot.type && *slot.type == typeid(S)) return static_cast<S*>(slot.system.get());
+            return nullptr;
         });
     }
+    // Adds a system in its phase, or replaces the one of the same type. A second type asking
+    // for a phase that is taken is refused: the process stops and says which two collided (a
+    // fault in the runtime's own code, which no scene file can cause).
     template <class S>
     S& addSystem(std::unique_ptr<S> s) {
         S& ref = *s;
-        systems_[typeid(S)] = std::move(s);
-        systemLookups_.clear();
-        rebuildSystemOrder();
+        placeSystem(typeid(S), std::move(s));
         return ref;
     }
 
@@ -103,7 +108,7 @@ public:
     // with the scene's address it names one state of one scene.
     std::uint64_t componentsVersion() const { return componentsVersion_; }
 
-private:
+  private:
     friend class Object;
     friend class Transform;
     friend class Component;
@@ -115,6 +120,7 @@ private:
     const std::vector<Behaviour*>& liveBehaviours();
     // A component came to life or stopped, or an object was destroyed.
     void noteLiveChange() { ++liveChanges_; }
+    void placeSystem(const std::type_info& type, std::unique_ptr<SceneSystem> system);
     void rebuildSystemOrder();
     Object* findChild(const Object* parent, std::string_view name) const;
 
@@ -132,9 +138,13 @@ private:
     std::uint64_t liveChanges_ = 0;
     std::uint64_t liveListAt_ = ~0ull, liveListComponents_ = ~0ull;
     std::vector<Object*> pendingDestroy_;
-    std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
+    struct SystemSlot {
+        const std::type_info* type = nullptr;
+        std::unique_ptr<SceneSystem> system;
+    };
+    std::array<SystemSlot, kSystemPhases> systems_;  // by phase
     TypeLookups<SceneSystem> systemLookups_;
-    std::vector<SceneSystem*> systemOrder_;
+    std::vector<SceneSystem*> systemOrder_;  // the systems held, in phase order
     std::vector<SceneSystem*> systemPass_;
     bool building_ = false;
     bool inTeardown_ = false;

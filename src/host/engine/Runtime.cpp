@@ -1,6 +1,4 @@
-// Frame order: platform events, time, scene systems (physics steps and their events, UI
-// pointer input, audio), Update, routines, LateUpdate, drawing, GUI pass, end of frame
-// (destroys, scene loads, preference flush).
+// The frame's phases, in the order Runtime.h lists them.
 #include "host/engine/Runtime.h"
 
 #include "host/core/Scene.h"
@@ -12,7 +10,9 @@
 
 namespace host {
 
-Scene* Runtime::scene() const { return scenes().current(); }
+Scene* Runtime::scene() const {
+    return scenes().current();
+}
 
 void Runtime::frame(float unscaledDelta) {
     platform().pumpEvents();

@@ -31,7 +31,7 @@ class PhysicsWorld : public SceneSystem {
     static PhysicsWorld* find(const Scene& scene);
 
     void simulate(float scaledDelta) override;
-    int order() const override { return -100; }
+    SystemPhase phase() const override { return SystemPhase::Physics; }
 
     float fixedStep = kDefaultFixedStep;
     int maxStepsPerFrame = 8;  // a long frame drops the rest rather than spiral

@@ -32,7 +32,7 @@ class UiSystem : public SceneSystem {
 
     void simulate(float scaledDelta) override;
     void present() override;
-    int order() const override { return 100; }  // after physics and its events
+    SystemPhase phase() const override { return SystemPhase::Ui; }
 
     // Drawn graphics, back to front: canvases by sorting order (then in the order they were
     // made), within a canvas parents under their children, later siblings over earlier ones.
