@@ -1,9 +1,11 @@
 # The game binary's own screenshots of the renderer's fixture scenes (windowed, on SDL's
 # offscreen driver), checked by pixels where each element must be. PNGs stay under
 # <build>/screenshots/scenarios. The same scenes run in-process in tests/host/rendergl.
-add_executable(haulage_pixel_check ${CMAKE_CURRENT_LIST_DIR}/pixel_check.cpp)
+add_executable(haulage_pixel_check ${CMAKE_CURRENT_LIST_DIR}/pixel_check.cpp
+  ${PROJECT_SOURCE_DIR}/src/host/render/Image.cpp ${PROJECT_SOURCE_DIR}/src/host/render/StbImage.cpp)
 haulage_warnings(haulage_pixel_check)
-target_link_libraries(haulage_pixel_check PRIVATE ${CMAKE_DL_LIBS})
+target_include_directories(haulage_pixel_check PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(haulage_pixel_check PRIVATE haulage_stb)
 
 set(render_shots ${PROJECT_BINARY_DIR}/screenshots/scenarios)
 file(MAKE_DIRECTORY ${render_shots})
