@@ -93,7 +93,6 @@ class WindowLoop {
 };
 
 int WindowLoop::start() {
-    printLog(o_);
     host::setPlatformServices(std::make_unique<host::DesktopPlatform>());
     const host::Platform platform = o_.platformGiven ? o_.platform : host::Platform::Editor;
     host::input().setPlatform(platform);
@@ -250,6 +249,8 @@ int runWindowed(const Options& o) {
                      error.c_str());
         return 2;
     }
+    // Before the renderer, which reads the font and reports a file it cannot use.
+    printLog(o);
     int status = 2;
     {
         Window window;

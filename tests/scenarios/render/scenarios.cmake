@@ -31,3 +31,9 @@ haulage_screenshot_check(cube cube.json
 haulage_screenshot_check(ui_fill ui_fill.json
   "70,50=#ff0000" "150,50=#ff0000" "170,50=#000000" "180,100=#00ff00" "140,100=#000000"
   "200,210=#0080ff" "260,210=#000000")
+
+# A broken font file in the asset folder, with the main menu: reported once with its path.
+add_test(NAME scenario.render_broken_font_reported
+  COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:haulage>
+    -DASSETS=${PROJECT_SOURCE_DIR}/tests/fixtures/broken_assets -DPREFS=${render_shots}/font_prefs.txt
+    -P ${CMAKE_CURRENT_LIST_DIR}/font_report.cmake)
