@@ -1,18 +1,16 @@
-// WAV through SDL_LoadWAV_RW and SDL's format conversion; Ogg Vorbis through stb_vorbis.
+// WAV through SDL_LoadWAV_RW and SDL's format conversion; Ogg Vorbis through libvorbisfile.
 #include "host/audio/SoundFile.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
-#define STB_VORBIS_HEADER_ONLY
-#define STB_VORBIS_NO_STDIO
-#define STB_VORBIS_NO_PUSHDATA_API
-#include <stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
 namespace host {
 
@@ -80,33 +78,78 @@ bool decodeWav(std::span<const std::uint8_t> bytes, AudioClip& out, std::string&
     return true;
 }
 
-// stb_vorbis mixes more than two channels down to stereo itself.
+// libvorbisfile reads the file from memory, one way: a clip needs no seeking.
+struct MemoryFile {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+
+    static std::size_t read(void* to, std::size_t size, std::size_t count, void* self) {
+        auto& f = *static_cast<MemoryFile*>(self);
+        const std::size_t n = size ? std::min(count, (f.bytes.size() - f.at) / size) : 0;
+        std::memcpy(to, f.bytes.data() + f.at, n * size);
+        f.at += n * size;
+        return n;
+    }
+};
+
+std::string vorbisError(long code) {
+    switch (code) {
+        case OV_HOLE:
+            return "a gap in its data";
+        case OV_EREAD:
+            return "a read error";
+        case OV_ENOTVORBIS:
+            return "no Vorbis data";
+        case OV_EVERSION:
+            return "a Vorbis version this game cannot read";
+        case OV_EBADHEADER:
+            return "a damaged Vorbis header";
+        case OV_EBADPACKET:
+            return "a damaged packet";
+        case OV_EBADLINK:
+            return "a damaged link between streams";
+        case OV_EIMPL:
+            return "a Vorbis feature this game cannot read";
+        default:
+            return "libvorbisfile error " + std::to_string(code);
+    }
+}
+
 bool decodeVorbis(std::span<const std::uint8_t> bytes, AudioClip& out, std::string& error) {
-    int status = 0;
-    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &status, nullptr);
-    if (!v)
-        return fail(error,
-                    "unreadable Ogg Vorbis (stb_vorbis error " + std::to_string(status) + ")");
-    const std::unique_ptr<stb_vorbis, void (*)(stb_vorbis*)> owned(v, stb_vorbis_close);
-    const stb_vorbis_info info = stb_vorbis_get_info(v);
-    if (!checkRate(long(info.sample_rate), error)) return false;
-    if (info.channels <= 0) return fail(error, "no channels");
-    const int channels = info.channels == 1 ? 1 : 2;
+    MemoryFile file{bytes};
+    const ov_callbacks oneWay{&MemoryFile::read, nullptr, nullptr, nullptr};
+    OggVorbis_File vf;
+    if (const int e = ov_open_callbacks(&file, &vf, nullptr, 0, oneWay); e < 0)
+        return fail(error, "unreadable Ogg Vorbis (" + vorbisError(e) + ")");
+    const std::unique_ptr<OggVorbis_File, int (*)(OggVorbis_File*)> owned(&vf, ov_clear);
+    const vorbis_info* info = ov_info(&vf, -1);
+    if (!info) return fail(error, "unreadable Ogg Vorbis (no stream information)");
+    if (!checkRate(info->rate, error)) return false;
+    if (info->channels != 1 && info->channels != 2)
+        return fail(error, std::to_string(info->channels) + " channels; only mono or stereo");
+    const int channels = info->channels;
+    const long rate = info->rate;
     std::vector<std::int16_t> samples;
-    std::int16_t chunk[4096];
-    const int chunkFrames = int(std::size(chunk)) / channels;
-    for (;;) {
-        const int n =
-            stb_vorbis_get_samples_short_interleaved(v, channels, chunk, chunkFrames * channels);
-        if (n <= 0) break;
-        samples.insert(samples.end(), chunk, chunk + std::ptrdiff_t(n) * channels);
+    char chunk[8192];
+    const int bigEndian = std::endian::native == std::endian::big ? 1 : 0;
+    for (int section = 0;;) {
+        const long n = ov_read(&vf, chunk, int(sizeof chunk), bigEndian, 2, 1, &section);
+        if (n == 0) break;
+        if (n < 0) return fail(error, "damaged Ogg Vorbis (" + vorbisError(n) + ")");
+        // A chained file whose later part has another form would be played wrongly.
+        const vorbis_info* now = ov_info(&vf, -1);
+        if (!now || now->channels != channels || now->rate != rate)
+            return fail(error, "damaged Ogg Vorbis (its channels or rate change part way)");
+        const std::size_t count = std::size_t(n) / 2;
+        const std::size_t at = samples.size();
+        samples.resize(at + count);
+        std::memcpy(samples.data() + at, chunk, count * 2);
         if (samples.size() > kMaxClipSamples) return fail(error, longError());
     }
-    if (const int e = stb_vorbis_get_error(v); e != VORBIS__no_error)
-        return fail(error, "damaged Ogg Vorbis (stb_vorbis error " + std::to_string(e) + ")");
+    samples.resize(samples.size() / std::size_t(channels) * std::size_t(channels));
     out.samples = std::move(samples);
     out.channels = channels;
-    out.sampleRate = int(info.sample_rate);
+    out.sampleRate = int(rate);
     return true;
 }
 

@@ -1,5 +1,5 @@
-// Reading sound files into clips: WAV through SDL's reader, Ogg Vorbis through stb_vorbis
-// (compiled in StbVorbis.cpp), both made 16-bit mono or stereo at the file's own rate.
+// Reading sound files into clips: WAV through SDL's reader, Ogg Vorbis through libvorbisfile,
+// both made 16-bit mono or stereo at the file's own rate.
 #pragma once
 
 #include <cstdint>
