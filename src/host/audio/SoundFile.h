@@ -1,5 +1,6 @@
-// Reading sound files into clips: WAV through SDL's reader, Ogg Vorbis through libvorbisfile,
-// both made 16-bit mono or stereo at the file's own rate.
+// Reading sound files into clips: WAV through SDL's reader (more than two channels mixed down
+// to stereo), mono or stereo Ogg Vorbis through libvorbisfile; 16-bit samples at the file's own
+// rate.
 #pragma once
 
 #include <cstdint>

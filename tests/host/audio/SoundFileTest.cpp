@@ -157,6 +157,8 @@ TEST(SoundFile, RefusesDamagedAndForeignFilesWithAReason) {
         {"Ogg page header only", cut(ogg, 20), "Ogg Vorbis"},
         {"Ogg without its setup", cut(ogg, 200), "Ogg Vorbis"},
         {"Ogg scrambled after its first page", scrambled(ogg, 60), "Ogg Vorbis"},
+        {"Ogg of three channels", fileBytes(kFixtures + "three_channels.ogg"),
+         "3 channels; only mono or stereo"},
         // Found by fuzz_assets: seven bytes of the first page changed.
         {"Ogg with a damaged first page", fileBytes(kFixtures + "codebook_damaged.ogg"),
          "Ogg Vorbis"},
