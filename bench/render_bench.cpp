@@ -24,10 +24,11 @@
 #include "host/core/Time.h"
 #include "host/input/Input.h"
 #include "host/physics/Physics.h"
+#include "host/prefs/AtomicFile.h"
 #include "host/render/Camera.h"
 #include "host/render/Gui.h"
+#include "host/render/Image.h"
 #include "host/render/MeshRenderer.h"
-#include "host/render/Png.h"
 #include "host/render/SpriteRenderer.h"
 #include "host/render/TextMesh.h"
 #include "host/render/Texture.h"
@@ -286,9 +287,11 @@ void savePicture(benchmark::State& state, GlRenderer& renderer) {
     if (!path) return;
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
-    std::string error = "cannot read the pixels";
-    if (!renderer.readPixels(rgba, w, h) || !writePng(path, rgba.data(), w, h, error))
-        state.SkipWithError(("screenshot: " + error).c_str());
+    if (!renderer.readPixels(rgba, w, h)) return state.SkipWithError("cannot read the pixels");
+    const std::vector<std::uint8_t> png = encodePng(rgba.data(), w, h);
+    const std::string error = atomic_file::replace(
+        path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    if (!error.empty()) state.SkipWithError(("screenshot: " + error).c_str());
 }
 
 void BM_RenderLevelFrame(benchmark::State& state) {

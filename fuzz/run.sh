@@ -9,7 +9,7 @@ build=${1:?build dir}
 seconds=${2:-20}
 shift $(( $# >= 2 ? 2 : $# ))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_scene fuzz_prefs fuzz_script)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_scene fuzz_prefs fuzz_script fuzz_assets)
 
 root=$PWD
 out=$build/fuzz
@@ -26,6 +26,7 @@ gather() {
         fuzz_scene) cp scenes/*.json scenes/templates/*.json tests/fixtures/broken/*.json "$dir/" ;;
         fuzz_script) find tests/scenarios -name '*.script' -exec cp {} "$dir/" \; ;;
         fuzz_prefs) cp fuzz/seeds/prefs/* "$dir/" ;;
+        fuzz_assets) cp "$build"/assets/textures/*.png "$build"/assets/audio/* tests/fixtures/audio/* fuzz/seeds/assets/* "$dir/" ;;
     esac
 }
 

@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev libsdl2-dev nlohmann-json3-dev
+  # the asset codecs: stb (PNG), FreeType (fonts), libvorbisfile (Ogg Vorbis)
+  libstb-dev libfreetype-dev libvorbis-dev
   libgl-dev libgles-dev
   # Mesa's OpenGL (software on machines without a GPU) and EGL for the offscreen driver
   libegl1 libegl-mesa0 libgl1-mesa-dri libglx-mesa0

@@ -1,5 +1,6 @@
 # The game's sound clips: gen_audio synthesises them into <build>/assets/audio, or copies the
-# authored file of the same name from assets/audio. They are build products, not in git.
+# authored file of the same name from assets/audio (NAME.ogg, else NAME.wav). They are build
+# products, not in git.
 add_executable(gen_audio ${CMAKE_CURRENT_LIST_DIR}/gen_audio.cpp)
 haulage_warnings(gen_audio)
 
@@ -8,9 +9,15 @@ set(haulage_audio_clips engine click typing horn hit footsteps)
 set(haulage_audio_outputs)
 set(haulage_audio_authored)
 foreach(clip ${haulage_audio_clips})
-  list(APPEND haulage_audio_outputs ${haulage_audio_dir}/${clip}.wav)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/assets/audio/${clip}.wav)
-    list(APPEND haulage_audio_authored ${PROJECT_SOURCE_DIR}/assets/audio/${clip}.wav)
+  set(file ${clip}.wav)
+  foreach(authored ${clip}.wav ${clip}.ogg)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/assets/audio/${authored})
+      set(file ${authored})
+    endif()
+  endforeach()
+  list(APPEND haulage_audio_outputs ${haulage_audio_dir}/${file})
+  if(EXISTS ${PROJECT_SOURCE_DIR}/assets/audio/${file})
+    list(APPEND haulage_audio_authored ${PROJECT_SOURCE_DIR}/assets/audio/${file})
   endif()
 endforeach()
 

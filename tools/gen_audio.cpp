@@ -1,6 +1,6 @@
 // Synthesises the game's sound clips (engine loop, click, typing, horn, hit, footsteps) as
-// 16-bit mono WAV files. A clip that is authored (found in the --authored folder) is copied
-// instead, so the output folder always holds the full set.
+// 16-bit mono WAV files. A clip that is authored (NAME.ogg or NAME.wav in the --authored folder)
+// is copied instead, so the output folder always holds the full set, one file a clip.
 //
 //   gen_audio --out <dir> [--authored <dir>]
 #include <algorithm>
@@ -245,19 +245,25 @@ int main(int argc, char** argv) {
     const ClipMaker clips[] = {{"engine", engine}, {"click", click}, {"typing", typing},
                                {"horn", horn},     {"hit", hit},     {"footsteps", footsteps}};
     for (const ClipMaker& c : clips) {
-        const std::string file = std::string(c.name) + ".wav";
-        const fs::path target = out / file;
+        std::string file = std::string(c.name) + ".wav";
         std::string bytes;
-        if (!authored.empty() && fs::is_regular_file(authored / file, ec)) {
-            std::ifstream in(authored / file, std::ios::binary);
+        for (const char* extension : {".ogg", ".wav"}) {
+            const fs::path source = authored / (c.name + std::string(extension));
+            if (authored.empty() || !fs::is_regular_file(source, ec)) continue;
+            std::ifstream in(source, std::ios::binary);
             bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        } else {
-            bytes = wavBytes(c.make());
+            file = source.filename().string();
+            break;
         }
+        if (bytes.empty()) bytes = wavBytes(c.make());
+        const fs::path target = out / file;
         if (!writeFile(target, bytes)) {
             std::fprintf(stderr, "gen_audio: cannot write %s\n", target.string().c_str());
             return 1;
         }
+        // The clip's other format from an earlier build would be found beside it.
+        const bool ogg = file.ends_with(".ogg");
+        fs::remove(out / (c.name + std::string(ogg ? ".wav" : ".ogg")), ec);
     }
     return 0;
 }

@@ -1,18 +1,19 @@
 // Draws the few images the game needs (steering wheel, pads, arrows, lock and life icons, radar)
-// as BMP files, so that a fresh checkout has every texture without any art being shipped.
+// as PNG files, so that a fresh checkout has every texture without any art being shipped.
 //
-//   gen_images OUTPUT_DIR NAME...    writes OUTPUT_DIR/NAME.bmp for each NAME
+//   gen_images OUTPUT_DIR NAME...    writes OUTPUT_DIR/NAME.png for each NAME
 //   gen_images --list                 prints the names it can draw
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "host/render/Bmp.h"
+#include "host/render/Image.h"
 
 namespace {
 
@@ -234,6 +235,21 @@ host::Bitmap whitePixel() {
     return b;
 }
 
+// Written beside the target and renamed, so that a failed write leaves no half image.
+bool writePng(const std::filesystem::path& path, const host::Bitmap& image) {
+    const std::vector<std::uint8_t> bytes = host::encodePng(image);
+    const std::filesystem::path part = path.string() + ".part";
+    {
+        std::ofstream f(part, std::ios::binary | std::ios::trunc);
+        if (bytes.empty() || !f.write(reinterpret_cast<const char*>(bytes.data()),
+                                      static_cast<std::streamsize>(bytes.size())))
+            return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, path, ec);
+    return !ec;
+}
+
 const std::map<std::string, std::function<host::Bitmap()>>& recipes() {
     static const std::map<std::string, std::function<host::Bitmap()>> r{
         {"steering", steering},
@@ -294,9 +310,9 @@ int main(int argc, char** argv) {
             status = 1;
             continue;
         }
-        std::string error;
-        if (!host::writeBmpFile((dir / (it->first + ".bmp")).string(), it->second(), error)) {
-            std::fprintf(stderr, "gen_images: %s\n", error.c_str());
+        const std::filesystem::path file = dir / (it->first + ".png");
+        if (!writePng(file, it->second())) {
+            std::fprintf(stderr, "gen_images: cannot write %s\n", file.c_str());
             status = 1;
         }
     }

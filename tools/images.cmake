@@ -1,8 +1,9 @@
 # The images the game draws with (steering wheel, pads, arrows, icons, radar), made by
 # gen_images into ${PROJECT_BINARY_DIR}/assets/textures at build time.
 add_executable(gen_images ${CMAKE_CURRENT_LIST_DIR}/gen_images.cpp
-  ${PROJECT_SOURCE_DIR}/src/host/render/Bmp.cpp)
+  ${PROJECT_SOURCE_DIR}/src/host/render/Image.cpp ${PROJECT_SOURCE_DIR}/src/host/render/StbImage.cpp)
 target_include_directories(gen_images PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(gen_images PRIVATE haulage_stb)
 haulage_warnings(gen_images)
 
 set(haulage_image_names steering gas_pad brake_pad gear_forward gear_reverse
@@ -10,7 +11,7 @@ set(haulage_image_names steering gas_pad brake_pad gear_forward gear_reverse
 set(haulage_image_dir ${PROJECT_BINARY_DIR}/assets/textures)
 set(haulage_image_files)
 foreach(name ${haulage_image_names})
-  list(APPEND haulage_image_files ${haulage_image_dir}/${name}.bmp)
+  list(APPEND haulage_image_files ${haulage_image_dir}/${name}.png)
 endforeach()
 
 add_custom_command(OUTPUT ${haulage_image_files}

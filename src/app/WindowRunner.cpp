@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/RunSetup.h"
+#include "app/Screenshot.h"
 #include "app/Window.h"
 #include "app/WindowFocus.h"
 #include "app/WindowInput.h"
@@ -21,7 +22,6 @@
 #include "host/input/Input.h"
 #include "host/platform/DesktopPlatform.h"
 #include "host/prefs/Prefs.h"
-#include "host/render/Png.h"
 #include "host/render/gl/GlRenderer.h"
 #include "host/scene/SceneManager.h"
 
@@ -49,7 +49,7 @@ bool savePng(host::GlRenderer& renderer, const std::string& path, std::string& e
         error = "cannot read the window's pixels";
         return false;
     }
-    return host::writePng(path, rgba.data(), w, h, error);
+    return writeScreenshot(path, rgba.data(), w, h, error);
 }
 
 std::string screenshotName(std::uint64_t frame) {
@@ -93,7 +93,6 @@ class WindowLoop {
 };
 
 int WindowLoop::start() {
-    printLog(o_);
     host::setPlatformServices(std::make_unique<host::DesktopPlatform>());
     const host::Platform platform = o_.platformGiven ? o_.platform : host::Platform::Editor;
     host::input().setPlatform(platform);
@@ -197,8 +196,8 @@ int WindowLoop::present() {
     window_.swap();
     // For start-up measurements: HAULAGE_STARTUP_REPORT=1 says when the first frame was shown.
     if (frame_ == 1 && std::getenv("HAULAGE_STARTUP_REPORT")) {
-        const auto ms = std::chrono::duration<double, std::milli>(
-                            std::chrono::steady_clock::now() - processStart)
+        const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                  processStart)
                             .count();
         std::fprintf(stderr, "haulage: first frame shown %.1f ms after start\n", ms);
     }
@@ -250,6 +249,8 @@ int runWindowed(const Options& o) {
                      error.c_str());
         return 2;
     }
+    // Before the renderer, which reads the font and reports a file it cannot use.
+    printLog(o);
     int status = 2;
     {
         Window window;

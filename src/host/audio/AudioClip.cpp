@@ -1,9 +1,10 @@
 // The process-wide clip cache: each clip name is read from the resources once.
 #include "host/audio/AudioClip.h"
 
+#include <filesystem>
 #include <map>
 
-#include "host/audio/Wav.h"
+#include "host/audio/SoundFile.h"
 #include "host/core/Log.h"
 #include "host/core/Registry.h"
 #include "host/core/Resources.h"
@@ -17,19 +18,33 @@ std::map<std::string, ClipRef, std::less<>>& cache() {
     return clips;
 }
 
+constexpr const char* kExtensions[] = {".ogg", ".wav"};
+
+// The first resource root that has the clip in either format wins; within one root an Ogg
+// file is taken before a WAV file of the same name.
+std::string findClip(const std::string& name) {
+    for (const std::string& root : resourceRoots())
+        for (const char* extension : kExtensions) {
+            const std::filesystem::path p =
+                std::filesystem::path(root) / "audio" / (name + extension);
+            std::error_code ec;
+            if (std::filesystem::exists(p, ec)) return p.string();
+        }
+    return {};
+}
+
 ClipRef readClip(const std::string& name) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
-    const std::string relative = "audio/" + name + ".wav";
-    const std::string path = findResource(relative);
+    const std::string path = name.find("..") == std::string::npos ? findClip(name) : "";
     if (path.empty()) {
-        hostLog("audio", "no clip '" + name + "' (" + relative +
-                             " is in no resource folder); it plays as silence");
+        hostLog("audio", "no clip '" + name + "' (audio/" + name + ".ogg or .wav is in no " +
+                             "resource folder); it plays as silence");
         return clip;
     }
     AudioClip read;
     std::string error;
-    if (!readWavFile(path, read, error)) {
+    if (!readSoundFile(path, read, error)) {
         hostLog("audio", path + ": " + error + "; clip '" + name + "' plays as silence");
         return clip;
     }
@@ -43,7 +58,9 @@ ClipRef readClip(const std::string& name) {
 ClipRef loadClip(std::string_view requested) {
     std::string_view name = requested;
     // Scene authors sometimes write the file name; the clip name is the same without it.
-    if (name.size() > 4 && name.substr(name.size() - 4) == ".wav") name.remove_suffix(4);
+    for (std::string_view extension : kExtensions)
+        if (name.size() > extension.size() && name.ends_with(extension))
+            name.remove_suffix(extension.size());
     if (name.empty()) return nullptr;
     auto& clips = cache();
     if (auto it = clips.find(name); it != clips.end()) return it->second;

@@ -1,5 +1,5 @@
-// Sound clips: 16-bit samples loaded by name from the game's resources (audio/<name>.wav),
-// and how scene data names a clip in a field ("hitsound": "hit").
+// Sound clips: 16-bit samples loaded by name from the game's resources (audio/<name>.ogg or
+// audio/<name>.wav), and how scene data names a clip in a field ("hitsound": "hit").
 #pragma once
 
 #include <cstddef>
@@ -31,8 +31,8 @@ struct AudioClip {
 // Clips are shared and never change once made; null means "no clip".
 using ClipRef = std::shared_ptr<const AudioClip>;
 
-// The clip `name` from audio/<name>.wav under the resource roots, read once and kept for the
-// life of the process (so a mixer may hold plain pointers to it). A clip that is missing or
+// The clip `name` from audio/<name>.ogg or .wav under the resource roots, read once and kept for
+// the life of the process (so a mixer may hold plain pointers to it). A clip that is missing or
 // unreadable is reported once and reads as a silent clip of length 0. "" gives null.
 ClipRef loadClip(std::string_view name);
 

@@ -15,7 +15,7 @@ Textures& textures() {
 HOST_PROCESS_STATE(textures().clear());
 
 std::string Textures::relativePath(std::string_view name) {
-    return "textures/" + std::string(name) + ".bmp";
+    return "textures/" + std::string(name) + ".png";
 }
 
 static std::shared_ptr<Texture> fromBitmap(std::string name, const Bitmap& image) {
@@ -43,7 +43,7 @@ TextureRef Textures::load(std::string_view name) {
     } else {
         Bitmap image;
         std::string error;
-        if (readBmpFile(path, image, error)) {
+        if (readPngFile(path, image, error)) {
             made = fromBitmap(key, image);
             made->path = path;
         } else {

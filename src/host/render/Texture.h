@@ -1,4 +1,4 @@
-// Textures loaded by name from the game's resources (textures/<name>.bmp under the asset roots),
+// Textures loaded by name from the game's resources (textures/<name>.png under the asset roots),
 // and the field kind that lets scene data name one.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/core/FieldCodec.h"
-#include "host/render/Bmp.h"
+#include "host/render/Image.h"
 
 namespace host {
 

@@ -14,7 +14,7 @@
 #include "game/controls/CarWorld.h"
 #include "host/core/Log.h"
 #include "host/prefs/Prefs.h"
-#include "host/render/Bmp.h"
+#include "host/render/Image.h"
 #include "host/render/Texture.h"
 #include "host/ui/Button.h"
 #include "host/ui/Text.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "AudioTestSupport.h"
 #include "WavBytes.h"
@@ -19,8 +20,8 @@ class AudioClipTest : public ::testing::Test {
   protected:
     void SetUp() override { resetProcessState(); }
 
-    void write(const std::string& name, const Bytes& bytes) {
-        std::ofstream f(folder.clipPath(name), std::ios::binary);
+    void write(const std::string& name, const Bytes& bytes, const std::string& extension = ".wav") {
+        std::ofstream f(folder.clipPath(name, extension), std::ios::binary);
         f.write(reinterpret_cast<const char*>(bytes.data()),
                 static_cast<std::streamsize>(bytes.size()));
     }
@@ -60,7 +61,34 @@ TEST_F(AudioClipTest, AnUnreadableFileIsReportedWithItsPathAndReason) {
     ASSERT_NE(clip, nullptr);
     EXPECT_DOUBLE_EQ(clip->length(), 0);
     loadClip("broken");
-    EXPECT_EQ(logLinesContaining(folder.clipPath("broken").string() + ": not a RIFF/WAVE"), 1);
+    EXPECT_EQ(logLinesContaining(folder.clipPath("broken").string() + ": neither a WAV"), 1);
+}
+
+// Long sounds and music come as Ogg Vorbis, named by the clip name as WAV clips are; where
+// both files are there the Ogg file is taken.
+TEST_F(AudioClipTest, AnOggFileIsAClipOfTheSameName) {
+    std::ifstream in(std::string(HAULAGE_TEST_FIXTURES) + "/audio/tone_stereo.ogg",
+                     std::ios::binary);
+    const Bytes ogg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(ogg.empty());
+    write("tune", ogg, ".ogg");
+    write("tune", wav());
+    ClipRef tune = loadClip("tune");
+    ASSERT_NE(tune, nullptr);
+    EXPECT_EQ(tune->name, "tune");
+    EXPECT_EQ(tune->channels, 2);
+    EXPECT_NEAR(tune->length(), 0.25, 0.001);
+    EXPECT_EQ(loadClip("tune.ogg"), tune);
+    EXPECT_EQ(loadClip("tune.wav"), tune);
+
+    Bytes broken = ogg;
+    broken.resize(100);
+    write("cut", broken, ".ogg");
+    EXPECT_DOUBLE_EQ(loadClip("cut")->length(), 0);
+    EXPECT_EQ(logLinesContaining(folder.clipPath("cut", ".ogg").string() + ": "), 1);
+    EXPECT_EQ(logLinesContaining("audio/ghost.ogg"), 0);
+    loadClip("ghost");
+    EXPECT_EQ(logLinesContaining("no clip 'ghost' (audio/ghost.ogg or .wav"), 1);
 }
 
 TEST_F(AudioClipTest, SceneDataNamesAClipAndWritesTheNameBack) {

@@ -43,8 +43,9 @@ class ResourceFolder {
     }
     ResourceFolder(const ResourceFolder&) = delete;
     ResourceFolder& operator=(const ResourceFolder&) = delete;
-    std::filesystem::path clipPath(const std::string& name) const {
-        return root_ / "audio" / (name + ".wav");
+    std::filesystem::path clipPath(const std::string& name,
+                                   const std::string& extension = ".wav") const {
+        return root_ / "audio" / (name + extension);
     }
 
   private:

@@ -43,11 +43,12 @@ class TextureFiles : public ::testing::Test {
         resetProcessState();
     }
     void writeTexture(const std::string& name, const Bitmap& image) {
-        std::string error;
-        ASSERT_TRUE(writeBmpFile((root_ / "textures" / (name + ".bmp")).string(), image, error));
+        const std::vector<std::uint8_t> png = encodePng(image);
+        ASSERT_FALSE(png.empty());
+        writeBytes(name, std::string(png.begin(), png.end()));
     }
     void writeBytes(const std::string& name, const std::string& bytes) {
-        std::ofstream(root_ / "textures" / (name + ".bmp"), std::ios::binary) << bytes;
+        std::ofstream(root_ / "textures" / (name + ".png"), std::ios::binary) << bytes;
     }
     fs::path root_;
 };
@@ -73,27 +74,86 @@ TEST_F(TextureFiles, LoadsByNameOnceAndSharesIt) {
     EXPECT_EQ(t->width, 4);
     EXPECT_EQ(t->height, 2);
     EXPECT_EQ(t->rgba[0], 200);
-    EXPECT_EQ(t->path, (root_ / "textures" / "pad.bmp").string());
+    EXPECT_EQ(t->path, (root_ / "textures" / "pad.png").string());
     // Changing the file later does not change what the game already holds.
     writeTexture("pad", solid(8, 8, 10));
     EXPECT_EQ(loadTexture("pad"), t);
 }
 
+// Every way a texture file can be unusable: each is reported once, with its path and the
+// reason, and draws as 1 x 1 white; none crashes.
 TEST_F(TextureFiles, MissingOrDamagedFilesAreReportedOnceAndDrawWhite) {
-    writeBytes("broken", "BM this is not a picture");
-    for (const char* name : {"nowhere", "broken"}) {
-        TextureRef first = loadTexture(name);
-        TextureRef second = loadTexture(name);
-        ASSERT_TRUE(first) << name;
-        EXPECT_EQ(first, second) << name;
-        EXPECT_TRUE(first->placeholder) << name;
+    const std::vector<std::uint8_t> good = encodePng(solid(16, 16, 90));
+    const std::string whole(good.begin(), good.end());
+    // The header's width and height (bytes 16 to 23) made to claim a picture too big.
+    auto claiming = [&](std::uint32_t w, std::uint32_t h) {
+        std::string b = whole;
+        for (int i = 0; i < 4; ++i) {
+            b[16 + i] = char(w >> (24 - 8 * i));
+            b[20 + i] = char(h >> (24 - 8 * i));
+        }
+        return b;
+    };
+    std::string badData = whole;
+    for (std::size_t i = 41; i < badData.size() - 12; ++i) badData[i] = char(0x5A);
+    struct Case {
+        const char* name;
+        bool file;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"nowhere", false, "", "no file textures/nowhere.png under"},
+        {"notpng", true, "BM this is not a picture", "not a PNG file"},
+        {"empty", true, "", "not a PNG file"},
+        {"cut", true, whole.substr(0, whole.size() / 2), "damaged PNG"},
+        {"header_only", true, whole.substr(0, 20), "unreadable PNG header"},
+        {"wide", true, claiming(8193, 16), "unreadable PNG header"},
+        {"huge", true, claiming(5000, 5000), "5000 x 5000 pixels is larger than a texture"},
+        {"scrambled", true, badData, "damaged PNG"},
+        {"folder", false, "", "no file textures/folder.png under"},
+    };
+    fs::create_directories(root_ / "textures" / "folder.png");
+    for (const Case& c : cases)
+        if (c.file) writeBytes(c.name, c.bytes);
+    for (const Case& c : cases) {
+        TextureRef first = loadTexture(c.name);
+        TextureRef second = loadTexture(c.name);
+        ASSERT_TRUE(first) << c.name;
+        EXPECT_EQ(first, second) << c.name;
+        EXPECT_TRUE(first->placeholder) << c.name;
         EXPECT_EQ(first->width, 1);
         EXPECT_EQ(first->height, 1);
         EXPECT_EQ(first->rgba, (std::vector<std::uint8_t>{255, 255, 255, 255}));
-        EXPECT_EQ(linesContaining(std::string("render: texture '") + name + "'"), 1) << name;
+        const std::string tag = std::string("render: texture '") + c.name + "'";
+        ASSERT_EQ(linesContaining(tag), 1) << c.name;
+        for (const std::string& line : Log::instance().sinceSceneStart()) {
+            if (line.find(tag) == std::string::npos) continue;
+            EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+            if (c.file) {
+                EXPECT_NE(line.find((root_ / "textures" / c.name).string() + ".png: "),
+                          std::string::npos)
+                    << line;
+            }
+        }
     }
-    EXPECT_EQ(linesContaining("textures/nowhere.bmp"), 1);
-    EXPECT_EQ(linesContaining((root_ / "textures" / "broken.bmp").string()), 1);
+}
+
+// What the game writes (screenshots, the build's images) reads back pixel for pixel, alpha
+// included.
+TEST(PngFiles, EncodedImagesDecodeToTheSamePixels) {
+    Bitmap in(3, 2);
+    const std::uint8_t px[6][4] = {{255, 0, 0, 255}, {0, 255, 0, 128},     {0, 0, 255, 0},
+                                   {10, 20, 30, 40}, {255, 255, 255, 255}, {1, 2, 3, 4}};
+    for (int i = 0; i < 6; ++i) std::copy(px[i], px[i] + 4, in.pixel(i % 3, i / 3));
+    Bitmap out;
+    std::string error;
+    ASSERT_TRUE(decodePng(encodePng(in), out, error)) << error;
+    EXPECT_EQ(out.width, 3);
+    EXPECT_EQ(out.height, 2);
+    EXPECT_EQ(out.rgba, in.rgba);
+    EXPECT_TRUE(encodePng(nullptr, 1, 1).empty());
+    EXPECT_TRUE(encodePng(in.rgba.data(), 0, 2).empty());
 }
 
 TEST_F(TextureFiles, SceneDataNamesTexturesAndSprites) {

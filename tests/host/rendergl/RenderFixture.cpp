@@ -6,8 +6,8 @@
 #include "host/core/Registry.h"
 #include "host/engine/Runtime.h"
 #include "host/input/Input.h"
-#include "host/render/Bmp.h"
-#include "host/render/Png.h"
+#include "host/prefs/AtomicFile.h"
+#include "host/render/Image.h"
 #include "host/render/Texture.h"
 #include "host/scene/SceneManager.h"
 
@@ -70,10 +70,12 @@ void RenderTest::capture(const std::string& name) {
     const auto dir =
         std::filesystem::path(HAULAGE_BUILD_ASSETS_DIR).parent_path() / "screenshots" / "render";
     std::filesystem::create_directories(dir);
-    std::string error;
-    EXPECT_TRUE(
-        host::writePng((dir / (name + ".png")).string(), pixels.data(), width, height, error))
-        << error;
+    const std::vector<std::uint8_t> png = host::encodePng(pixels.data(), width, height);
+    ASSERT_FALSE(png.empty());
+    const std::string error = host::atomic_file::replace(
+        (dir / (name + ".png")).string(),
+        std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    EXPECT_EQ(error, "");
 }
 
 Pixel RenderTest::at(int x, int row) const {

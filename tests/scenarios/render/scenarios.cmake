@@ -1,9 +1,11 @@
 # The game binary's own screenshots of the renderer's fixture scenes (windowed, on SDL's
 # offscreen driver), checked by pixels where each element must be. PNGs stay under
 # <build>/screenshots/scenarios. The same scenes run in-process in tests/host/rendergl.
-add_executable(haulage_pixel_check ${CMAKE_CURRENT_LIST_DIR}/pixel_check.cpp)
+add_executable(haulage_pixel_check ${CMAKE_CURRENT_LIST_DIR}/pixel_check.cpp
+  ${PROJECT_SOURCE_DIR}/src/host/render/Image.cpp ${PROJECT_SOURCE_DIR}/src/host/render/StbImage.cpp)
 haulage_warnings(haulage_pixel_check)
-target_link_libraries(haulage_pixel_check PRIVATE ${CMAKE_DL_LIBS})
+target_include_directories(haulage_pixel_check PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(haulage_pixel_check PRIVATE haulage_stb)
 
 set(render_shots ${PROJECT_BINARY_DIR}/screenshots/scenarios)
 file(MAKE_DIRECTORY ${render_shots})
@@ -29,3 +31,9 @@ haulage_screenshot_check(cube cube.json
 haulage_screenshot_check(ui_fill ui_fill.json
   "70,50=#ff0000" "150,50=#ff0000" "170,50=#000000" "180,100=#00ff00" "140,100=#000000"
   "200,210=#0080ff" "260,210=#000000")
+
+# A broken font file in the asset folder, with the main menu: reported once with its path.
+add_test(NAME scenario.render_broken_font_reported
+  COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:haulage>
+    -DASSETS=${PROJECT_SOURCE_DIR}/tests/fixtures/broken_assets -DPREFS=${render_shots}/font_prefs.txt
+    -P ${CMAKE_CURRENT_LIST_DIR}/font_report.cmake)

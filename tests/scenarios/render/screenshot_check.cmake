@@ -13,9 +13,6 @@ endif()
 execute_process(COMMAND ${CHECKER} ${PNG} ${checks}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
-if(status EQUAL 77)
-  return()  # the test's SKIP_REGULAR_EXPRESSION sees "SKIP:"
-endif()
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "pixel checks failed (exit ${status})")
 endif()

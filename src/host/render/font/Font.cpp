@@ -1,27 +1,30 @@
-// Building the font atlases: TrueType glyphs rasterised at one size, or the bitmap glyphs
-// blown up, packed in shelves into one texture.
+// Building the font atlases: a font file's glyphs drawn by FreeType at one size, or the bitmap
+// glyphs blown up, packed in shelves into one texture.
 #include "host/render/font/Font.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+
 #include <algorithm>
-#include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "host/core/Log.h"
 #include "host/core/Resources.h"
 #include "host/render/font/BitmapGlyphs.h"
-#include "host/render/font/Raster.h"
-#include "host/render/font/TrueType.h"
 
 namespace host::font {
 
 namespace {
 
 constexpr int kAtlasWidth = 1024;
-constexpr float kEmPixels = 48;  // TrueType glyphs are drawn at this size and scaled
+constexpr int kEmPixels = 48;    // glyphs are drawn at this size and scaled
 constexpr int kPadding = 4;      // blank pixels around each glyph, so smaller mips stay clean
 constexpr int kBitmapScale = 4;  // atlas pixels per bitmap font pixel
+constexpr const char* kAssetFont = "fonts/DejaVuSans.ttf";
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr std::uintmax_t kMaxFontFileBytes = 32u << 20;
 
 // One glyph's coverage before packing.
 struct Cell {
@@ -32,11 +35,52 @@ struct Cell {
     int x = 0, y = 0;  // in the atlas
 };
 
-bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
+// A FreeType instance of its own for each font made: nothing of it is kept once the atlas is.
+struct FreeTypeFace {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    FreeTypeFace() = default;
+    FreeTypeFace(const FreeTypeFace&) = delete;
+    FreeTypeFace& operator=(const FreeTypeFace&) = delete;
+    ~FreeTypeFace() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+};
+
+// FreeType's own texts for its error codes, which builds without error strings do not keep.
+std::string freeTypeError(FT_Error e) {
+#undef FTERRORS_H_
+#define FT_ERRORDEF(code, value, text) {value, text},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST }
+    static const struct {
+        int code;
+        const char* text;
+    } texts[] =
+#include FT_ERRORS_H
+        ;
+    for (const auto& t : texts)
+        if (t.code == e) return t.text;
+    return "FreeType error " + std::to_string(e);
+}
+
+enum class FileRead { ok, missing, failed };
+
+FileRead readFontFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) return FileRead::missing;
+    if (!std::filesystem::is_regular_file(status))
+        return error = "not a regular file", FileRead::failed;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxFontFileBytes)
+        return error = "larger than a font file may be", FileRead::failed;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    out.resize(std::size_t(size));
+    if (!in || !in.read(reinterpret_cast<char*>(out.data()), std::streamsize(out.size())))
+        return error = "cannot read the file", FileRead::failed;
+    return FileRead::ok;
 }
 
 }  // namespace
@@ -98,49 +142,58 @@ class AtlasBuilder {
 
 std::unique_ptr<Font> Font::fromTrueType(std::vector<std::uint8_t> bytes, std::string name,
                                          std::string& error) {
-    TrueType tt;
-    if (!tt.load(std::move(bytes), error)) return nullptr;
+    if (bytes.size() > kMaxFontFileBytes) return error = "larger than a font file may be", nullptr;
+    FreeTypeFace ft;
+    if (const FT_Error e = FT_Init_FreeType(&ft.library))
+        return error = "FreeType does not start (" + freeTypeError(e) + ")", nullptr;
+    if (const FT_Error e =
+            FT_New_Memory_Face(ft.library, bytes.data(), FT_Long(bytes.size()), 0, &ft.face))
+        return error = "not a font file (" + freeTypeError(e) + ")", nullptr;
+    FT_Face face = ft.face;
+    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0)
+        return error = "not an outline font", nullptr;
+    if (const FT_Error e = FT_Set_Pixel_Sizes(face, 0, FT_UInt(kEmPixels)))
+        return error = "cannot be drawn at " + std::to_string(kEmPixels) + " pixels (" +
+                       freeTypeError(e) + ")",
+               nullptr;
     auto f = std::make_unique<Font>();
     f->name_ = std::move(name);
-    const float em = float(tt.unitsPerEm());
-    f->ascent_ = float(tt.ascender()) / em;
-    f->descent_ = float(tt.descender()) / em;
-    f->lineGap_ = float(tt.lineGap()) / em;
-    const float scale = kEmPixels / em;
+    const float em = float(face->units_per_EM);
+    f->ascent_ = float(face->ascender) / em;
+    f->descent_ = float(face->descender) / em;
+    f->lineGap_ = float(face->height - face->ascender + face->descender) / em;
 
     std::vector<Cell> cells;
-    std::vector<Segment> outline;
-    std::vector<float> scratch;
     for (char32_t c : atlasCharacters()) {
-        const int gi = tt.glyphIndex(c);
+        const FT_UInt gi = FT_Get_Char_Index(face, FT_ULong(c));
         if (gi == 0 && c != U'?') continue;  // not in the font: drawn as '?'
+        // Unhinted, so that glyphs keep the outline's shapes and widths when the atlas is scaled.
+        FT_Fixed advance = 0;
+        FT_Error e = FT_Get_Advance(face, gi, FT_LOAD_NO_SCALE, &advance);
+        if (!e) e = FT_Load_Glyph(face, gi, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+        if (!e) e = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+        if (e)
+            return error = "glyph " + std::to_string(gi) + " is damaged (" + freeTypeError(e) + ")",
+                   nullptr;
         Cell cell;
         cell.c = c;
-        cell.g.advance = float(tt.advanceWidth(gi)) / em;
-        outline.clear();
-        if (!tt.outline(gi, outline, 0.2f / scale)) {
-            error = "glyph " + std::to_string(gi) + " is damaged";
-            return nullptr;
-        }
-        if (!outline.empty()) {
-            float x0 = outline[0].x0, x1 = x0, y0 = outline[0].y0, y1 = y0;
-            for (const Segment& s : outline) {
-                x0 = std::min({x0, s.x0, s.x1}), x1 = std::max({x1, s.x0, s.x1});
-                y0 = std::min({y0, s.y0, s.y1}), y1 = std::max({y1, s.y0, s.y1});
-            }
+        cell.g.advance = float(advance) / em;
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& b = slot->bitmap;
+        const int w = int(b.width), h = int(b.rows);
+        if (w > 0 && h > 0 && w < 4 * kEmPixels && h < 4 * kEmPixels &&
+            b.pixel_mode == FT_PIXEL_MODE_GRAY && b.pitch >= w) {
+            cell.w = w, cell.h = h;
+            cell.alpha.resize(std::size_t(w) * h);
+            for (int row = 0; row < h; ++row)
+                std::copy_n(b.buffer + std::ptrdiff_t(row) * b.pitch, w,
+                            cell.alpha.begin() + std::ptrdiff_t(row) * w);
             // Whole pixels around the ink, so the glyph's box maps onto the atlas exactly.
-            const float px0 = std::floor(x0 * scale), px1 = std::ceil(x1 * scale);
-            const float py0 = std::floor(y0 * scale), py1 = std::ceil(y1 * scale);
-            cell.w = int(px1 - px0), cell.h = int(py1 - py0);
-            if (cell.w > 0 && cell.h > 0 && cell.w < 4 * kEmPixels && cell.h < 4 * kEmPixels) {
-                cell.alpha.assign(std::size_t(cell.w) * cell.h, 0);
-                rasterise(outline, {scale, -px0, py1}, cell.w, cell.h, scratch, cell.alpha.data());
-                cell.g.ink = true;
-                cell.g.x0 = px0 / kEmPixels, cell.g.x1 = px1 / kEmPixels;
-                cell.g.y0 = py0 / kEmPixels, cell.g.y1 = py1 / kEmPixels;
-            } else {
-                cell.w = cell.h = 0;
-            }
+            cell.g.ink = true;
+            cell.g.x0 = float(slot->bitmap_left) / kEmPixels;
+            cell.g.x1 = float(slot->bitmap_left + w) / kEmPixels;
+            cell.g.y1 = float(slot->bitmap_top) / kEmPixels;
+            cell.g.y0 = float(slot->bitmap_top - h) / kEmPixels;
         }
         cells.push_back(std::move(cell));
     }
@@ -201,17 +254,21 @@ std::unique_ptr<Font> Font::bitmap() {
 const Font& Font::standard() {
     static const std::unique_ptr<Font> font = [] {
         std::vector<std::string> paths;
-        if (std::string p = findResource("fonts/DejaVuSans.ttf"); !p.empty()) paths.push_back(p);
+        if (std::string p = findResource(kAssetFont); !p.empty()) paths.push_back(p);
         paths.push_back(kSystemFont);
+        // Each file that is there but cannot be used is reported with its path; a missing one
+        // is only named if no font can be had at all.
         for (const std::string& path : paths) {
             std::vector<std::uint8_t> bytes;
-            if (!readFile(path, bytes)) continue;
             std::string error;
-            if (auto f = fromTrueType(std::move(bytes), "DejaVuSans", error)) return f;
-            hostLog("render", "font: " + path + ": " + error + "; using the bitmap font");
-            return bitmap();
+            const FileRead read = readFontFile(path, bytes, error);
+            if (read == FileRead::missing) continue;
+            if (read == FileRead::ok)
+                if (auto f = fromTrueType(std::move(bytes), "DejaVuSans", error)) return f;
+            hostLog("render", "font: " + path + ": " + error + "; not used");
         }
-        hostLog("render", std::string("font: no DejaVu Sans (") + kSystemFont +
+        hostLog("render", std::string("font: no DejaVu Sans that can be read (") + kAssetFont +
+                              " under the asset folders, " + kSystemFont +
                               "; scripts/setup.sh installs it); using the bitmap font");
         return bitmap();
     }();

@@ -1,6 +1,6 @@
 // The font text is drawn with: glyph metrics and an atlas texture (white, coverage in alpha).
-// The game's font is DejaVu Sans read by our own TrueType reader; when no such file can be read
-// it is the bitmap font of BitmapGlyphs.h.
+// The game's font is DejaVu Sans, read and drawn by FreeType; when no such file can be read it
+// is the bitmap font of BitmapGlyphs.h.
 #pragma once
 
 #include <memory>
@@ -22,8 +22,10 @@ struct Glyph {
 class Font {
   public:
     // DejaVu Sans from the asset roots (fonts/DejaVuSans.ttf) or the system's fonts, else the
-    // bitmap font; made on first use and kept for the life of the process.
+    // bitmap font; made on first use and kept for the life of the process. A font file that is
+    // there but cannot be read is reported once, with its path.
     static const Font& standard();
+    // A TrueType or OpenType font file in memory; null with a reason for anything else.
     static std::unique_ptr<Font> fromTrueType(std::vector<std::uint8_t> bytes, std::string name,
                                               std::string& error);
     static std::unique_ptr<Font> bitmap();
