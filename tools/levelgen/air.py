@@ -154,11 +154,7 @@ def autopilot(vehicle, points, speed_kmh):
 def level_cycle(index, level, mission):
     """The game's level cycle, with this level's own mission text: the typed-out texts of the
     car levels belong to their scene indices, so their typist stays off here."""
-    parts = lg.level_cycle(index, level)
-    intro = next(p for p in parts if p.get("template") == "Intro")
-    intro["overrides"]["./mission"] = {"Missions": {"enabled": False}}
-    intro["overrides"]["./mission/text"] = {"TextMesh": {"fields": {"text": mission}}}
-    return parts
+    return lg.own_story(lg.level_cycle(index, level), mission)
 
 
 def scene(comment, objects):

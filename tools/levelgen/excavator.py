@@ -17,7 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from levelgen import (ROOT, back_to_cars_button, comp, obj, place, box, wheel, vec,  # noqa: E402
-                      yaw_of, smooth, write_or_check)
+                      own_story, yaw_of, smooth, write_or_check)
 
 SCENES = os.path.join(ROOT, "scenes")
 OUT = os.path.join(SCENES, "excavator")
@@ -54,25 +54,17 @@ def dialog_host():
 
 
 def level_cycle(level, story):
-    return [
+    return own_story([
         dialog_host(),
         obj("hud camera", position=(0, HUD_Y, 0), components=[
             comp("Camera", {"orthographic": True, "orthographicSize": 3.6, "depth": 5,
                             "nearClipPlane": 0.3, "farClipPlane": 30})]),
         place("Intro", position=(0, 1100, 0), overrides={
             ".": {"Camera": {"fields": {"depth": 10, "farClipPlane": 30}}},
-            # The typed mission lines belong to the car carrier; this site has its own story.
-            "./mission": {"Missions": {"fields": {"missionTextMesh": "mission typing"}}},
             "./mission/title": {"TextMesh": {"fields": {"text": f"LEVEL {level}"}}}}),
-        # Behind the intro camera: the typewriter writes here, out of sight.
-        obj("mission typing", position=(0, 1100, -20), components=[
-            comp("TextMesh", {"text": ""})]),
-        obj("intro story", position=(0, 1101.5, 9.95), components=[
-            comp("TextMesh", {"text": story, "characterSize": 0.28, "anchor": "upperCenter",
-                              "alignment": "center"})]),
         place("Controllers", position=(0, HUD_Y, 9.8)),
         place("Hud", position=(0, HUD_Y, 10)),
-    ]
+    ], story)
 
 
 def sprite_pad(name, at, size, sprite, label=None):

@@ -155,10 +155,7 @@ def truck(active, fields, horses_aboard):
 class HorseLevel:
     def __init__(self, level, index, story, traffic_cars, walkers):
         self.level, self.index = level, index
-        self.objects = lg.level_cycle(index, level)
-        intro = self.objects[2]
-        intro["overrides"].update({"./mission": {"Missions": {"enabled": False}},
-                                   "./mission/text": {"TextMesh": {"fields": {"text": story}}}})
+        self.objects = lg.own_story(lg.level_cycle(index, level), story)
         self.objects += lg.town(11 * level + 5, 1)
         self.traffic_obj, self.tc = lg.traffic(traffic_cars, walkers)
         self.objects.append(self.traffic_obj)

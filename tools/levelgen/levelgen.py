@@ -577,6 +577,15 @@ def level_cycle(index, level):
     ]
 
 
+def own_story(parts, story):
+    """The intro of a mission ladder's level tells that level's own story: the typed texts
+    belong to the car levels' scene indices, so the typist stays off there."""
+    intro = next(p for p in parts if p.get("template") == "Intro")
+    intro["overrides"]["./mission"] = {"Missions": {"enabled": False}}
+    intro["overrides"]["./mission/text"] = {"TextMesh": {"fields": {"text": story}}}
+    return parts
+
+
 def path_points(points, y=0):
     return [(p[0], p[1], y) for p in points]
 

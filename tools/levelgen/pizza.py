@@ -70,8 +70,25 @@ def dialog_host(follow=None, walker=None, arrows=(), fixed=None):
     return host
 
 
+# What each level's intro tells the player.
+STORIES = {
+    1: "Walk to the pizza counter and pick up\nthe pizza. Get in the car, drive to the\n"
+       "customer and hand it over at the door.",
+    2: "Fetch the pizza and drive it to the\ncustomer's house. The pizza boy walks\n"
+       "the last stretch to the door.",
+    3: "Two customers today. Deliver to the\nfirst door, walk back to the car and\n"
+       "drive on to the second customer.",
+    4: "Walk into the car and drive to the\nparking spot by the house: the pizza\n"
+       "lady comes out for her order.",
+    5: "Tap the pizzas to order them, then tap\nthe cash counter. Drive the car it\n"
+       "brings out to the goal.",
+    6: "Walk to the green block to collect\n100 cash. Keep off the red blocks:\n"
+       "touching one fails the level.",
+}
+
+
 def cycle(level, host):
-    parts = lg.level_cycle(level + 2, level)
+    parts = lg.own_story(lg.level_cycle(level + 2, level), STORIES[level])
     parts[0] = host
     return parts
 
