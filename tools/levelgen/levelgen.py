@@ -882,76 +882,27 @@ def unloading_level(L, deck, long, truck_phase=False):
     truck_panel_and_sets(L, panels, False)
 
 
-def ring_level(L, relay, long):
-    if not relay:
-        if long:
-            pts = [(0, 0), (0, 60), (60, 60), (60, 180), (-60, 180), (-60, 60), (-25, 60)]
-        else:
-            pts = [(0, 0), (0, 60), (60, 60), (60, 150)]
-        path = smooth(pts, 20)
-        course = course_rings(1, [(0, 8)] + path[1:], TRUCK_RING)
-        truck_fields = lives_fields("lifes", "lifes", L.tc, prefixed("truck", TRUCK_BUTTONS))
-        truck_fields.update({"truckoriginal": "truck", "truckcamera": "truckcamera"})
-        beh = [comp("TruckWorking", truck_fields),
-               comp("CarsWorking", dict(ring_fields(1, 10), car1=True, arrowtruck="truckcamera/arrow"))]
-        L.objects += [obj("course", children=course), truck_object((0, 0), 0, beh, True),
-                      follow_camera("truckcamera", "truck", 16, 7, True, "arrow", "course/Ring")]
-        L.route("truck", path + [(path[-1][0] + (path[-1][0] - path[-2][0]) * 3,
-                                  path[-1][1] + (path[-1][1] - path[-2][1]) * 3)], 30)
-        truck_panel_and_sets(L, [lives_panel("lifes", "TRUCK", -100, True)], True)
-        return
-    # Car 2 drives onto the truck, the truck takes the rings to its goal, car 1 finishes.
-    slot1, slot2 = "lower front", "lower rear"
-    y2, z2 = SLOTS[slot2]
-    truck_pts = [(0, 0), (0, 60), (60, 60), (60, 140)]
-    tpath = smooth(truck_pts, 20)
-    course = course_rings(1, [(0, 8)] + tpath[1:-1] + [(60, 118)], TRUCK_RING)[:9]
-    course.append(place("Ring", "Ring 10", position=(34, 0, 30), rotation=(0, -120, 0), scale=CAR_RING, active=False))
-    goals = [goal("Destination 2", (0, z2 + 3.1), None, True, y=y2),
-             goal("Destination 3", (60, 140), None, False, big=True)]
-    L.objects += [place("CarrierLookalike", "truck look-alike"), ramp("lower"),
-                  lookalike_car("car1 on deck", CAR_COLOURS["car1"], slot1, yaw=0),
-                  lookalike_car("car2 loaded", CAR_COLOURS["car2"], slot2, yaw=0, active=False),
-                  obj("goals", children=goals), obj("course", children=course)]
-    car_buttons = prefixed("car", CAR_BUTTONS)
-    car2_lives = lives_fields("lifes", "lifecar2", L.tc, car_buttons)
-    car2_lives.update({"car2original": "car2", "car2camera": "carcamera", "car2fake": "car2 loaded",
-                       "lifecar2": "Canvas/carcontrols/lifecar2", "destination2": "goals/Destination 2",
-                       "arrow2": "carcamera/arrow", "destination3": "goals/Destination 3",
-                       "truck": "truck", "truckfake": "truck look-alike", "truckcamera": "truckcamera",
-                       "slope1": "ramp", "slope2": "ramp", "car1fake": "car1 on deck"})
-    car2_lives.update(prefixed("truck", TRUCK_BUTTONS))
-    L.objects.append(car_object("car2", CAR_COLOURS["car2"], (0, -40), 0, [comp("CarsWorking1", car2_lives)]))
+# The truck's ring courses by level: corner points (x, z) from the carrier's stand.
+RING_COURSES = {
+    3: [(0, 0), (0, 60), (60, 60), (60, 150)],
+    8: [(0, 0), (0, 60), (-60, 60), (-60, 180), (-10, 180)],
+    13: [(0, 0), (0, 60), (60, 60), (60, 180), (-60, 180), (-60, 60), (-25, 60)],
+}
+
+
+def ring_level(L):
+    """The truck drives through ten rings; the tenth is the marked place."""
+    path = smooth(RING_COURSES[L.level], 20)
+    course = course_rings(1, [(0, 8)] + path[1:], TRUCK_RING)
     truck_fields = lives_fields("lifes", "lifes", L.tc, prefixed("truck", TRUCK_BUTTONS))
-    truck_fields.update({"destination3": "goals/Destination 3", "arrow3": "truckcamera/arrow3",
-                         "truckoriginal": "truck", "truckcamera": "truckcamera", "truck2fake": "truck parked",
-                         "car1": "car1", "car1fake": "truck/car1 on truck", "car1camera": "car1camera",
-                         "car1lifes": "Canvas/carcontrols/lifecar1", "destination": "course/Ring 10"})
-    truck_fields.update(car_buttons)
+    truck_fields.update({"truckoriginal": "truck", "truckcamera": "truckcamera"})
     beh = [comp("TruckWorking", truck_fields),
-           comp("CarsWorking", dict(ring_fields(1, 10), arrowtruck="truckcamera/arrow"))]
-    L.objects.append(truck_object((0, 0), 0, beh, False,
-                                  cargo_children=[lookalike_car("car1 on truck", CAR_COLOURS["car1"], slot1, yaw=0)],
-                                  deck_cargo=["car2 loaded"]))
-    L.objects.append(obj("truck parked", active=False, position=(60, 0, 132), children=[
-        place("CarrierLookalike", "body"),
-        lookalike_car("car2 on truck", CAR_COLOURS["car2"], slot2, yaw=0)]))
-    car1_beh = [comp("CarsWorking", dict(ring_fields(10, 10), car1=True, car1original="car1",
-                                         arrowtruck="car1camera/arrow")),
-                comp("CarsWorking1", lives_fields("lifes", "lifecar1", L.tc, car_buttons))]
-    L.objects.append(car_object("car1", CAR_COLOURS["car1"], (66, 128), 180, car1_beh, active=False))
-    truck_cam = follow_camera("truckcamera", "truck", 16, 7, False, "arrow", "course/Ring")
-    truck_cam["children"].append(place("Arrow", "arrow3", position=(1.2, 0.9, 4), scale=(0.6, 0.6, 0.6),
-                                       overrides={".": {"TargetPod": {"fields": {"arrowTarget": "goals/Destination 3"}}}}))
-    L.objects += [follow_camera("carcamera", "car2", 7, 3, True, "arrow", "goals/Destination 2"), truck_cam,
-                  follow_camera("car1camera", "car1", 7, 3, False, "arrow", "course/Ring 10")]
-    L.route("car2", [(0, -40), (0, -30), (0, DECK_REAR_Z - LOWER_RAMP_LEN), (0, DECK_REAR_Z + 1, y2), (0, z2 + 4, y2)],
-            16, slow_from=2, slow_speed=9)
-    L.route("truck", tpath + [(60, 148)], 28, slow_from=len(tpath) - 1, slow_speed=14)
-    L.route("car1", [(66, 128), (66, 110), (66, 88), (64, 66), (56, 46), (34, 30), (20, 22)], 24)
-    panels = [lives_panel("lifecar2", "CAR 2", -100, True), lives_panel("lifecar1", "CAR 1", -150, False),
-              lives_panel("lifes", "TRUCK", -200, False)]
-    truck_panel_and_sets(L, panels, False)
+           comp("CarsWorking", dict(ring_fields(1, 10), car1=True, arrowtruck="truckcamera/arrow"))]
+    L.objects += [obj("course", children=course), truck_object((0, 0), 0, beh, True),
+                  follow_camera("truckcamera", "truck", 16, 7, True, "arrow", "course/Ring")]
+    L.route("truck", path + [(path[-1][0] + (path[-1][0] - path[-2][0]) * 3,
+                              path[-1][1] + (path[-1][1] - path[-2][1]) * 3)], 30)
+    truck_panel_and_sets(L, [lives_panel("lifes", "TRUCK", -100, True)], True)
 
 
 LEVELS = [
@@ -963,7 +914,7 @@ LEVELS = [
     (5, "unload", "lower", False, False, 4, 4, 2),
     (6, "load", "lower", False, False, 4, 4, 2),
     (7, "load", "upper", False, True, 5, 5, 2),
-    (8, "relay", None, False, False, 5, 5, 2),
+    (8, "rings", None, False, False, 5, 5, 2),
     (9, "unload", "upper", True, False, 6, 6, 2),
     (10, "unload", "lower", True, False, 6, 6, 3),
     (11, "load", "lower", True, False, 7, 7, 3),
@@ -976,7 +927,6 @@ LEVELS = [
 STORIES = {
     "load": "Loading: car 1 and then car 2 drive their rings onto the {deck} deck of the carrier{truck}.",
     "rings": "Ring course: the truck drives through ten rings to the marked place.",
-    "relay": "Ring relay: car 2 drives onto the truck, the truck takes nine rings to its goal, car 1 drives on to the last ring.",
     "unload": "Unloading: car 2 and then car 1 come off the {deck} deck and park{truck}.",
 }
 
@@ -990,7 +940,7 @@ def build_level(spec):
     elif kind == "unload":
         unloading_level(L, deck, long, truck_phase)
     else:
-        ring_level(L, kind == "relay", long)
+        ring_level(L)
     truck_text = ""
     if truck_phase:
         truck_text = ", then the truck drives to Destination 3" if kind == "load" else \

@@ -1,8 +1,11 @@
-// The shipped levels as a player meets them: the story each intro shows.
+// The shipped levels as a player meets them: the story each intro shows, and whether the car
+// levels' missions are the ones their typed texts describe.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ShippedScenes.h"
 #include "flow/Missions.h"
@@ -49,6 +52,57 @@ TEST_F(LevelStoriesTest, EveryLevelOfEveryLadderShowsItsOwnStory) {
             EXPECT_FALSE(text.empty());
             EXPECT_FALSE(isCarCarrierText(text)) << text;
             EXPECT_TRUE(stories.insert(text).second) << "told by another level too: " << text;
+        }
+    }
+}
+
+// What a car level's typed text asks for, by the text's place in the table.
+enum class Mission { LoadLower, LoadUpper, Rings, UnloadUpper, UnloadLower };
+
+constexpr float kLowerDeckY = 1.05f;
+constexpr float kUpperDeckY = 3.05f;
+
+float deckOf(Mission m) {
+    return m == Mission::LoadLower || m == Mission::UnloadLower ? kLowerDeckY : kUpperDeckY;
+}
+
+TEST_F(LevelStoriesTest, EachCarLevelPlaysTheMissionItsTextDescribes) {
+    loadShippedLadder("ladder.json");
+    for (int index : levelIndices()) {
+        const auto mission = static_cast<Mission>((index - 3) % 5);
+        SCOPED_TRACE("level " + std::to_string(index - 2) + ": " + Missions::missionFor(index));
+        open(index);
+        std::vector<std::string> driven;
+        for (const char* v : {"car1", "car2", "truck"})
+            if (Object* o = scene().find(v); o && o->activeSelf()) driven.push_back(v);
+        ASSERT_EQ(driven.size(), 1u) << "one vehicle is driven at the start";
+        const host::Vector3 start = at(driven[0]).transform().position();
+        switch (mission) {
+            case Mission::Rings:
+                EXPECT_EQ(driven[0], "truck");
+                EXPECT_NE(scene().find("course/Ring 10"), nullptr);
+                break;
+            case Mission::LoadLower:
+            case Mission::LoadUpper: {
+                EXPECT_NE(driven[0], "truck");
+                EXPECT_LT(start.y, 0.5f) << "the first car starts on the ground";
+                int onDeck = 0;
+                for (host::Transform* goal : at("goals").transform().children()) {
+                    const host::Vector3 p = goal->position();
+                    if (std::abs(p.x) < 2 && p.z > -15 && p.z < 10) {
+                        EXPECT_NEAR(p.y, deckOf(mission), 0.2f) << goal->object().name;
+                        ++onDeck;
+                    }
+                }
+                EXPECT_EQ(onDeck, 2) << "both cars park on the carrier";
+                break;
+            }
+            case Mission::UnloadUpper:
+            case Mission::UnloadLower:
+                EXPECT_NE(driven[0], "truck");
+                EXPECT_NEAR(start.y, deckOf(mission) + 0.1f, 0.3f)
+                    << "the first car starts on the deck";
+                break;
         }
     }
 }
