@@ -48,7 +48,17 @@ def flight_canvas():
             flight_button("right", [145, 20], [110, 110], "arrow_right", True),
             flight_button("climb", [-20, 145], [110, 110], "arrow_up", False),
             flight_button("dive", [-20, 20], [110, 110], "arrow_down", False),
-            flight_button("fire", [-145, 20], [110, 110], "white", False, "#d63031")])
+            flight_button("fire", [-145, 20], [110, 110], "fire", False),
+            # With the flight controls, so that it hides with them behind the intro and the
+            # dialogs.
+            obj("radar", components=[
+                comp("RectTransform", {"sizeDelta": [0, 0]}),
+                comp("RadarSystem", {
+                    "Size": 220, "Distance": 300, "Scale": 2, "Alpha": 0.8,
+                    "PositionAlignment": "LeftTop", "PositionOffset": [30, 100],
+                    "MapRotation": True, "EnemyTag": ["enemy", "target"],
+                    "Navtexture": ["radar_marker", "life"], "NavBG": "radar_bg",
+                    "NavCompass": "radar_player", "Player": "plane"})])])
     return obj("Canvas", components=[
         comp("Canvas", {"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5})],
         children=[controls, place("LevelDialogs", "dialogs"), place("LoadingOverlay", "loading")])
@@ -60,11 +70,6 @@ def plane(watcher, start, yaw, speed, goal_path):
               "arrow": "planecamera/arrow", "destination": goal_path, "blastpos": "plane"}
     sensors = [comp(s, {"Effect": "fx/wreck", "fighter": "plane", "frontoffSets": [0, 0, 0]})
                for s in SENSORS]
-    radar = comp("RadarSystem", {
-        "Size": 220, "Distance": 300, "Scale": 2, "Alpha": 0.8, "PositionAlignment": "LeftTop",
-        "PositionOffset": [30, 100], "MapRotation": True, "EnemyTag": ["enemy", "target"],
-        "Navtexture": ["radar_marker", "life"], "NavBG": "radar_bg",
-        "NavCompass": "radar_player"})
     flight = comp("FlightControl", {
         "speed": speed, "pitchRate": 30, "turnRate": 40, "maxPitch": 35,
         "climb": c + "climb", "dive": c + "dive", "left": c + "left", "right": c + "right",
@@ -81,7 +86,7 @@ def plane(watcher, start, yaw, speed, goal_path):
         comp("Rigidbody", {"mass": 1200, "useGravity": False, "angularDrag": 0}),
         # Short: the watcher's 2 m ray from the centre must meet an obstacle before the hull does.
         comp("BoxCollider", {"size": [1.2, 1.0, 1.6]}),
-        flight, comp(watcher, fields), radar] + sensors, children=parts)
+        flight, comp(watcher, fields)] + sensors, children=parts)
 
 
 def effects():
@@ -241,7 +246,7 @@ def main_menu():
     with open(os.path.join(SCENES, "mainmenu.json"), encoding="utf-8") as f:
         menu = json.load(f)
     menu["//"] = ("Main menu of the flight missions (index 0): PLAY opens their level list; "
-                  "CAR CARRIER goes back to the car-transport game. Written by "
+                  "the buttons top left open the other ladders. Written by "
                   "tools/levelgen/air.py from the game's main menu.")
     for o in menu["objects"]:
         if o["name"] == "title":
@@ -257,7 +262,7 @@ def main_menu():
                 obj("tail", position=(-1.2, 0.35, 0), scale=(0.3, 0.5, 1),
                     components=[comp("MeshRenderer", {"color": "#d63031"})])]
         if o["name"] == "Canvas":
-            o["children"].append(lg.back_to_cars_button("cars", "Car carrier", 220))
+            lg.with_ladder_buttons(o, "air")
     return menu
 
 

@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from levelgen import (ROOT, back_to_cars_button, comp, obj, place, box, wheel, vec,  # noqa: E402
+from levelgen import (ROOT, with_ladder_buttons, comp, obj, place, box, wheel, vec,  # noqa: E402
                       own_story, yaw_of, smooth, write_or_check)
 
 SCENES = os.path.join(ROOT, "scenes")
@@ -67,32 +67,44 @@ def level_cycle(level, story):
     ], story)
 
 
+# The pads' places are given for a 16:9 screen; MultiResSceneItem moves them in or out with the
+# screen's shape (its x positions are for the 800 x 480 reference: x times 480 / 800 x w / h).
+WIDE = 480 / 800 * 16 / 9
+
+
+def pad_place(x, y):
+    return [round(x / WIDE, 5), y, 0], comp("MultiResSceneItem", {"MultiresScale": False})
+
+
 def sprite_pad(name, at, size, sprite, label=None):
     kids = None
     if label:
         kids = [obj("label", position=(0, -size[1] / 2 - 0.3, -0.05), components=[
             comp("TextMesh", {"text": label, "characterSize": 0.3, "anchor": "middleCenter",
                               "alignment": "center", "color": "#ffd23f"})])]
-    return obj(name, position=hud(*at), children=kids, components=[
+    position, multires = pad_place(*at)
+    return obj(name, position=position, children=kids, components=[
         comp("BoxCollider", {"size": [size[0], size[1], 0.2]}),
-        comp("SpriteRenderer", {"sprite": sprite})])
+        comp("SpriteRenderer", {"sprite": sprite}), multires])
 
 
 def controls():
     """The touch pads (CarController moves them to their distance from the right edge), the
-    interior-camera button, the dig button and the excavator's sign."""
-    return obj("pads", children=[
+    interior-camera button, the dig button and the excavator's sign, in front of the HUD
+    camera."""
+    dig_at, dig_multires = pad_place(-4.6, -1.7)
+    return obj("pads", position=hud(0, 0), children=[
         sprite_pad("gas", (5.3, -2.3), (1.1, 1.7), "gas_pad"),
         sprite_pad("brake", (3.5, -2.6), (1.4, 1.1), "brake_pad"),
         sprite_pad("gear", (4.8, -0.3), (0.9, 0.9), "gear_forward"),
         sprite_pad("view", (5.7, 1.7), (0.9, 0.9), "arrow_up", "CAB"),
-        obj("dig", position=hud(-4.6, -1.7), components=[
+        obj("dig", position=dig_at, components=[
             comp("BoxCollider", {"size": [1.6, 1.6, 0.2]}),
-            comp("SpriteRenderer", {"sprite": "arrow_down"})], children=[
+            comp("SpriteRenderer", {"sprite": "arrow_down"}), dig_multires], children=[
             obj("label", position=(0, -1.05, -0.05), components=[
                 comp("TextMesh", {"text": "DIG", "characterSize": 0.4, "anchor": "middleCenter",
                                   "alignment": "center", "color": "#ffd23f"})])]),
-        obj("fill again", active=False, position=hud(0, 1.9), components=[
+        obj("fill again", active=False, position=(0, 1.9, 0), components=[
             comp("TextMesh", {"text": "Tap DIG for the next bucket", "characterSize": 0.35,
                               "anchor": "middleCenter", "alignment": "center",
                               "color": "#ffd23f"})]),
@@ -118,7 +130,7 @@ def excavator(pos, yaw):
                                       "motion": "dig"}]}),
         comp("excavatormovement", {
             "hcamera": "hud camera", "joystick": "pads/dig", "joyForward": "arrow_down",
-            "joyReverse": "lock", "excavatorbody": "excavator/body",
+            "joyReverse": "busy", "excavatorbody": "excavator/body",
             "excavatorinsand": "excavator/body/sand in bucket",
             "sandindumper": "dumper/sand", "sandpar": "excavator/dust",
             "fillAgainTextMesh": "pads/fill again", "dumperArrow": "dumpercamera/arrow"}),
@@ -286,7 +298,7 @@ def menu_scene():
             o["name"] = "excavator"
             o["position"] = vec(4.2, -2.0, 20)
         if o["name"] == "Canvas":
-            o["children"].append(back_to_cars_button("car transport", "Car transport", 240))
+            with_ladder_buttons(o, "excavator")
     return menu
 
 
@@ -331,14 +343,14 @@ def level_list_scene():
 
 
 def shop_scene():
-    def button(name, x, y, label, sprite=None):
-        kids = [obj("face", scale=(1.6, 0.9, 1), components=[
+    def button(name, x, y, label, width=1.6):
+        kids = [obj("face", scale=(width, 0.9, 1), components=[
             comp("MeshRenderer", {"shape": "quad", "color": "#e08a1e"})]),
             obj("label", position=(0, 0, -0.05), components=[
                 comp("TextMesh", {"text": label, "characterSize": 0.35, "anchor": "middleCenter",
                                   "alignment": "center", "color": "#1b1b1b"})])]
         return obj(name, position=(x, y, 10), components=[
-            comp("BoxCollider", {"size": [1.6, 0.9, 0.2]})], children=kids)
+            comp("BoxCollider", {"size": [width, 0.9, 0.2]})], children=kids)
 
     def model(name, colour, active):
         return obj(name, active=active, children=[
@@ -369,8 +381,9 @@ def shop_scene():
                                   "anchor": "middleCenter", "alignment": "center",
                                   "color": "#ffd23f"})]),
             obj("buttons", children=[
-                button("left", -4.5, 0, "<"), button("right", 4.5, 0, ">"),
-                button("select", 0, -2.4, "SELECT")]),
+                # Inside the view of a 4:3 screen too (4.8 units either side).
+                button("left", -3.7, 0, "<"), button("right", 3.7, 0, ">"),
+                button("select", 0, -2.4, "SELECT", width=2.6)]),
             obj("models", position=(0, 0.4, 12), children=[
                 model("yellow", "#f5b700", True), model("red", "#c0392b", False),
                 model("three", "#2e86de", False), model("four", "#27ae60", False)]),

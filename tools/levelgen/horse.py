@@ -358,8 +358,8 @@ def main_menu():
                 children=[
                     lg.menu_button("settings", "Settings",
                                    {"object": "Canvas/settings", "component": "SettingsMenu", "method": "open"},
-                                   comp("SettingsMenu", enabled=False), anchor=(1, 0), pos=(-20, 20)),
-                    lg.back_to_cars_button("car carrier", "Car carrier", 200)])]}
+                                   comp("SettingsMenu", enabled=False), anchor=(1, 0), pos=(-20, 20))]
+                + lg.ladder_buttons("horse"))]}
 
 
 def level_selection():

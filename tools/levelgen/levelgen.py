@@ -96,7 +96,7 @@ def place(template, name=None, position=None, rotation=None, scale=None, overrid
     return o
 
 
-def menu_button(name, text, call, behaviour, anchor=(0, 0), pos=(20, 20), width=200):
+def menu_button(name, text, call, behaviour, anchor=(0, 0), pos=(20, 20), width=200, font=28):
     """A menu's canvas button with its label; `call` is what a tap calls, on `behaviour`."""
     anchor = list(anchor)
     return obj(name, components=[
@@ -106,15 +106,35 @@ def menu_button(name, text, call, behaviour, anchor=(0, 0), pos=(20, 20), width=
         comp("Button", {"onClick": [call]}), behaviour], children=[
         obj("label", components=[
             comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}),
-            comp("Text", {"text": text, "fontSize": 28, "alignment": "middleCenter",
+            comp("Text", {"text": text, "fontSize": font, "alignment": "middleCenter",
                           "raycastTarget": False})])])
 
 
-def back_to_cars_button(name, text, width):
-    """The mission menus' way back to the car-transport ladder, bottom left."""
-    return menu_button(name, text, {"object": f"Canvas/{name}", "component": "LadderSwitch",
-                                    "method": "open"},
-                       comp("LadderSwitch", {"ladder": "game"}), width=width)
+# The game's ladders as every main menu offers them: (ladder, button name, label).
+LADDER_BUTTONS = [("game", "cars", "Car transport"), ("pizza", "pizza", "Pizza"),
+                  ("horse", "horse", "Horses"), ("excavator", "excavator", "Digger"),
+                  ("air", "air", "Flight")]
+
+
+def ladder_buttons(current):
+    """The buttons to the game's other ladders, one column at the top left of a main menu
+    (clear of the title and the buttons at every screen shape), labelled alike everywhere."""
+    out = []
+    for ladder, name, text in LADDER_BUTTONS:
+        if ladder != current:
+            out.append(menu_button(name, text, {"object": f"Canvas/{name}", "component": "LadderSwitch",
+                                                "method": "open"},
+                                   comp("LadderSwitch", {"ladder": ladder}), anchor=(0, 1),
+                                   pos=(20, -20 - 68 * len(out)), width=210, font=26))
+    return out
+
+
+def with_ladder_buttons(canvas, current):
+    """A copied main menu's canvas with the ladder buttons of the ladder `current`."""
+    canvas["children"] = [k for k in canvas["children"]
+                          if not any(c["type"] == "LadderSwitch" for c in k.get("components", []))]
+    canvas["children"] += ladder_buttons(current)
+    return canvas
 
 
 def box(name, centre, size, colour, collider=False, tag=None, rotation=None, trigger=False):
@@ -289,7 +309,7 @@ def button_set(name, shown):
             button("right", [145, 20], [110, 110], "arrow_right"),
             button("race", [-20, 20], [110, 170], "gas_pad"),
             button("brake", [-145, 20], [130, 100], "brake_pad"),
-            button("handbrake", [-25, 210], [90, 90], "arrow_down", "#ffd23f")])
+            button("handbrake", [-25, 210], [90, 90], "handbrake")])
 
 
 def canvas(panels, sets):
@@ -765,8 +785,10 @@ def loading_level(L, deck, truck_phase, long):
                   car_object("car2", CAR_COLOURS["car2"], c2_start, c2_yaw, car2_beh, active=False)]
     arrow_at = "course/Ring"
     L.objects.append(follow_camera("carcamera", "car1", 7, 3, True, "arrow", arrow_at))
+    # The truck's panel takes car 2's row: the hand-over at "Destination 2" hides the one and
+    # shows the other, so the rows shown never leave a gap.
     panels = [lives_panel("lifecar1", "CAR 1", -100, True), lives_panel("lifecar2", "CAR 2", -150, True),
-              lives_panel("lifes", "TRUCK", -200, False)]
+              lives_panel("lifes", "TRUCK", -150, False)]
     if truck_phase:
         truck_fields = lives_fields("lifes", "lifes", L.tc, prefixed("truck", TRUCK_BUTTONS))
         truck_fields.update({"destination3": "goals/Destination 3", "arrow3": "truckcamera/arrow",
@@ -849,8 +871,10 @@ def unloading_level(L, deck, long, truck_phase=False):
         foot1 = parked_z + foot
         L.route("car1", [(0, parked_z + z1, y1), (0, parked_z + DECK_REAR_Z - 0.5, y1), (0, foot1 - 1), (0, foot1 - 8),
                          (0, 110), bay1, (0, 85)], 12, slow_from=1)
-        panels = [lives_panel("lifecar2", "CAR 2", -100, True), lives_panel("lifecar1", "CAR 1", -150, False),
-                  lives_panel("lifes", "TRUCK", -200, False)]
+        # One vehicle at a time, each hand-over hiding the last panel and showing the next: the
+        # three panels share the top row.
+        panels = [lives_panel("lifecar2", "CAR 2", -100, True), lives_panel("lifecar1", "CAR 1", -100, False),
+                  lives_panel("lifes", "TRUCK", -100, False)]
         truck_panel_and_sets(L, panels, False)
         return
     # Two cars in turn: car 2 first, then car 1 (the rule of these scene indices).

@@ -453,14 +453,14 @@ LEVEL_COUNT = 6
 
 def main_menu():
     menu = load("mainmenu.json")
-    menu["//"] = ("The pizza ladder's main menu: PLAY opens its level list; CAR TRANSPORT goes back to "
-                  "the car-carrier game. Written by tools/levelgen/pizza.py.")
+    menu["//"] = ("The pizza ladder's main menu: PLAY opens its level list; the buttons top left open "
+                  "the other ladders. Written by tools/levelgen/pizza.py.")
     for o in menu["objects"]:
         if o.get("name") == "title":
             o["components"][0]["fields"]["text"] = "PIZZA"
             o["children"][0]["components"][0]["fields"]["text"] = "pizza delivery"
         if o.get("name") == "Canvas":
-            o["children"].append(lg.back_to_cars_button("car transport", "Car transport", 220))
+            lg.with_ladder_buttons(o, "pizza")
     return menu
 
 

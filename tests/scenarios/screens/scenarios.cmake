@@ -55,10 +55,12 @@ haulage_screen(loading ARGS --scene levelselection --script ${screens}/loading.s
 set(level_lives "52,125=#d32d32~24" "102,125=#d32d32~24" "152,125=#d32d32~24"
   "202,125=#d32d32~24" "252,125=#d32d32~24" "76,122=#8fb8d8" "285,122=#8fb8d8")
 # The arrows' heads point their way (a head's top corner beside the other arrow's shaft end),
-# the pedals stand apart with the sky between them, the yellow handbrake arrow above race.
+# the pedals stand apart with the sky between them, the handbrake's yellow badge with its white
+# P above race.
 set(level_buttons "70,650=#ffffff" "66,625=#ffffff" "100,625=#494c4e~12" "127,650=#494c4e~12"
   "185,650=#ffffff" "188,625=#ffffff" "145,625=#494c4e~12"
-  "1210,510=#46b140~24" "1085,540=#c83f35~24" "1152,540=#8fb8d8" "1210,370=#ffd23f~16"
+  "1210,510=#46b140~24" "1085,540=#c83f35~24" "1152,540=#8fb8d8" "1182,375=#ecb933~16"
+  "1238,375=#ecb933~16" "1195,345+30,50=#ffffff"
   "1210,425=#8fb8d8" "1100,600=#8fb8d8")
 haulage_screen(level_hud ARGS --scene ${PROJECT_SOURCE_DIR}/tests/fixtures/flow/standin_level.json --index 3 --script ${screens}/level_hud.script CHECKS
   "5,300=#8fb8d8" "40,25=#0d1720" "260,75=#0d1720" "50,30+80,40=#7bed9f" "400,50=#8fb8d8"
@@ -99,3 +101,47 @@ foreach(row "success|Dia_Success|success" "failed|Dia_Failed|failed"
     --script ${screens_out}/${name}.script
     CHECKS ${dialog_checks} ${${name}_checks})
 endforeach()
+
+# The same screens at 4:3 (1024 x 768) and 19.5:9 (1560 x 720), where a layout made for 16:9
+# would overlap or leave the screen. The main menu: the ladder buttons' column top left, apart
+# from each other and from the title; Settings whole, with no other label running into it
+# from the left; PLAY and FEEDBACK whole with the background beside them.
+haulage_screen(main_menu_4x3 ARGS --screen 1024x768 --frames 5 CHECKS
+  "25,30=#13222e" "110,75=#27475e" "215,100=#27475e" "230,90+20,95=#ffd23f"
+  "845,705=#13222e" "844,703+16,44!=#ffffff" "862,705+30,40=#ffffff"
+  "360,300=#9a5f15" "845,440=#9a5f15" "860,440=#27475e")
+haulage_screen(main_menu_19x9 ARGS --screen 1560x720 --frames 5 CHECKS
+  "30,30=#13222e" "138,90=#27475e" "300,100=#27475e" "520,90+20,80=#ffd23f"
+  "1345,640=#13222e" "1343,645+20,45!=#ffffff" "1375,650+30,35=#ffffff"
+  "640,300=#9a5f15" "1090,420=#9a5f15" "1110,420=#27475e")
+
+# An excavator level at 4:3: the DIG pad and its label inside the screen, the gas pad too.
+haulage_screen(excavator_4x3 ARGS --ladder excavator --scene level1 --screen 1024x768
+  --script ${screens}/start_4x3.script CHECKS
+  "140,530=#ffffff" "100,650+90,50=#ffd23f" "985,600=#54c24c~24")
+
+# A flight level's intro: the mission panel, with no radar drawn over it (the radar shows
+# with the flight controls only).
+haulage_screen(air_intro ARGS --ladder air --scene level1 --frames 5 CHECKS
+  "40,210=#0d1720" "140,120=#1b3141" "140,210=#1b3141" "600,120+80,40=#ffd23f")
+
+# The pads' faces say what they do: while a dig is under way the DIG pad shows an hourglass
+# (glass and sand, no padlock's grey shackle); the flight fire button is a red disc with a
+# white crosshair, the screen showing round its corners.
+haulage_screen(excavator_dig_busy ARGS --ladder excavator --scene level1 --frames 50
+  --script ${screens}/dig_busy.script CHECKS
+  "165,495=#f2cc73~16" "180,560=#cc8c26~16" "150,470+60,20!=#b8bdc7~24")
+haulage_screen(air_fire_button ARGS --ladder air --scene level1 --frames 40
+  --script ${screens}/start.script CHECKS
+  "1080,645=#ffffff" "1068,633=#d63d33~24" "1030,595+8,8!=#d63031")
+
+# The lives rows close up: in level 4 the truck's panel shows in the top row once car 2 has
+# handed over (its label and five hearts there, nothing in the rows below).
+haulage_screen(truck_lives ARGS --scene level4 --frames 50 --script ${screens}/truck_lives.script
+  CHECKS "100,110+250,30=#d32d32~24" "30,112+70,20=#ffffff" "100,160+250,80!=#d32d32~24")
+
+# The vehicle shop: SELECT with room round its label (the button's face on either side of the
+# text), and the two arrows.
+haulage_screen(shop ARGS --ladder excavator --scene shop --frames 5 CHECKS
+  "525,600=#9a5f15" "755,600=#9a5f15" "515,560+45,80!=#1b1b1b~24" "720,560+45,80!=#1b1b1b~24"
+  "600,580+80,40=#1b1b1b~24" "300,360=#9a5f15" "980,360=#9a5f15")
