@@ -156,10 +156,10 @@ def autopilot(vehicle, points, speed_kmh):
         obj(f"{i + 1} @{speed_kmh:g}", position=p) for i, p in enumerate(points)])])
 
 
-def level_cycle(index, level, mission):
+def level_cycle(index, level, mission, hint=None):
     """The game's level cycle, with this level's own mission text: the typed-out texts of the
     car levels belong to their scene indices, so their typist stays off here."""
-    return lg.own_story(lg.level_cycle(index, level), mission)
+    return lg.own_story(lg.level_cycle(index, level), mission, hint)
 
 
 def scene(comment, objects):
@@ -176,7 +176,8 @@ def level_goal_block():
     goal = obj("goal", tag="lvlcmplt", position=(0, 40, 330), components=[
         comp("MeshRenderer", {"shape": "cube", "color": "#2ecc71aa"}),
         comp("BoxCollider", {"size": [1, 1, 1], "isTrigger": True})], scale=(16, 16, 3))
-    objs = level_cycle(3, 1, "Fly to the green goal block. Keep\nclear of the towers and the water\ntower: they blow the plane up.") + [
+    objs = level_cycle(3, 1, "Fly to the green goal block. Keep\nclear of the towers and the water\ntower: they blow the plane up.",
+                       "Climb early: the goal block stands\nhigh on the far side.") + [
         ground(), houses([(-40, -120, 14), (50, -20, 18), (100, 80, 12), (-30, 150, 16),
                           (60, 260, 10)]),
         crash_towers(route[1:-1], 45, 90), goal, effects(),
@@ -203,7 +204,8 @@ def level_bridge():
         box("pillar left", (-32, deck_bottom / 2, 0), (3, deck_bottom, 8), "#b2bec3", True),
         box("pillar right", (32, deck_bottom / 2, 0), (3, deck_bottom, 8), "#b2bec3", True),
         box("river", (0, 0.03, 0), (200, 0.04, 30), "#0984e3")])
-    objs = level_cycle(4, 2, "Fly under the bridge: touch its green\nunderside from below. Keep clear of\nthe towers.") + [
+    objs = level_cycle(4, 2, "Fly under the bridge: touch its green\nunderside from below. Keep clear of\nthe towers.",
+                       "Dive to bridge height first, then\nclimb gently under it.") + [
         ground(), houses([(-60, -160, 12), (40, -60, 16), (-100, 40, 14), (60, 120, 10)]),
         crash_towers(route[1:-2], 45, 80), bridge, effects(),
         # Power cables 2.5 m over the first stretch, untagged: the plane's upward ray meets them
@@ -228,7 +230,8 @@ def level_truck_depot():
         obj("truckDesCube", position=(0, 1.5, depot_z), components=[
             comp("BoxCollider", {"size": [6, 3, 3], "isTrigger": True})])])
     road = place("RoadX", "road", position=(0, 0.01, 60), scale=(14, 0.02, 200))
-    objs = level_cycle(5, 3, "Drive the truck up the road to the\nmarked depot.") + [
+    objs = level_cycle(5, 3, "Drive the truck up the road to the\nmarked depot.",
+                       "Keep to the road: the depot is at\nits far end.") + [
         place("Ground", "Ground"), road,
         houses([(-20, 20, 12), (20, 60, 16), (-20, 100, 10), (22, 140, 14)]), goals,
         lg.truck_object((0, 0), 0, [comp("PlaneController", {"des": "goals/depot"})], True),

@@ -53,6 +53,14 @@ def dialog_host():
     return host
 
 
+# The tip each level's HINT button types.
+HINTS = {
+    1: "One tap on DIG fills the dumper:\nwait for the arm to swing back.",
+    3: "Watch the sheds' corners: the dumper\nis long behind its cab.",
+    4: "Tap the gear pad for reverse, back\nout, then tap it again for forward.",
+}
+
+
 def level_cycle(level, story):
     return own_story([
         dialog_host(),
@@ -64,7 +72,7 @@ def level_cycle(level, story):
             "./mission/title": {"TextMesh": {"fields": {"text": f"LEVEL {level}"}}}}),
         place("Controllers", position=(0, HUD_Y, 9.8)),
         place("Hud", position=(0, HUD_Y, 10)),
-    ], story)
+    ], story, HINTS.get(level))
 
 
 # The pads' places are given for a 16:9 screen; MultiResSceneItem moves them in or out with the

@@ -155,7 +155,7 @@ def truck(active, fields, horses_aboard):
 class HorseLevel:
     def __init__(self, level, index, story, traffic_cars, walkers):
         self.level, self.index = level, index
-        self.objects = lg.own_story(lg.level_cycle(index, level), story)
+        self.objects = lg.own_story(lg.level_cycle(index, level), story, HINTS.get(level))
         self.objects += lg.town(11 * level + 5, 1)
         self.traffic_obj, self.tc = lg.traffic(traffic_cars, walkers)
         self.objects.append(self.traffic_obj)
@@ -269,6 +269,14 @@ def truck_level(L):
     L.route("truck", [(0, 2)] + path[1:] + [(60, 158)], 28)
     L.controls.append(panel)
 
+
+# The tip each level's HINT button types.
+HINTS = {
+    1: "The arrow over the horse points to\nits place. Walk slowly near the truck.",
+    2: "Walk into the stall from the open\nside: the horse stands in by itself.",
+    3: "Take the bends slowly: the horses\nride on the back.",
+    4: "One horse at a time: the joystick\nmoves the one with the arrow.",
+}
 
 LEVELS = [
     # level, scene index, what it is, story, traffic cars, pedestrians

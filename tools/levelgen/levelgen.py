@@ -597,12 +597,17 @@ def level_cycle(index, level):
     ]
 
 
-def own_story(parts, story):
+def own_story(parts, story, hint=None):
     """The intro of a mission ladder's level tells that level's own story: the typed texts
-    belong to the car levels' scene indices, so the typist stays off there."""
+    belong to the car levels' scene indices, so the typist stays off there. With a hint, the
+    intro's HINT button types it under the story (Missions' StartMissionMessage())."""
     intro = next(p for p in parts if p.get("template") == "Intro")
     intro["overrides"]["./mission"] = {"Missions": {"enabled": False}}
     intro["overrides"]["./mission/text"] = {"TextMesh": {"fields": {"text": story}}}
+    if hint:
+        intro["overrides"]["./mission"]["Missions"]["fields"] = {
+            "mission2": hint, "missionTextMesh": "./mission/hint"}
+        intro["overrides"]["./mission/hint canvas"] = {"Canvas": {"enabled": True}}
     return parts
 
 

@@ -87,8 +87,19 @@ STORIES = {
 }
 
 
+# The tip each level's HINT button types.
+HINTS = {
+    1: "The counter is inside the shop: walk\nup to it to take the pizza.",
+    2: "Stop by the house: the pizza boy\ncarries the box to the door.",
+    3: "After the first door, walk back to\nthe car at the kerb.",
+    4: "The glowing box beside the car is\nthe way in.",
+    5: "Tap each pizza once, then the cash\ncounter: the car comes out.",
+    6: "Walk round the red blocks, not\nbetween them.",
+}
+
+
 def cycle(level, host):
-    parts = lg.own_story(lg.level_cycle(level + 2, level), STORIES[level])
+    parts = lg.own_story(lg.level_cycle(level + 2, level), STORIES[level], HINTS.get(level))
     parts[0] = host
     return parts
 

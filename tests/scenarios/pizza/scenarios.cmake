@@ -16,6 +16,8 @@ haulage_scenario(pizza_fifth_crash
   ARGS --headless --quiet --ladder pizza --scene level1 --script ${pizza}/fifth_crash.script EXIT 0)
 haulage_scenario(pizza_menus
   ARGS --headless --quiet --ladder pizza --script ${pizza}/menus.script EXIT 0)
+haulage_scenario(pizza_hint
+  ARGS --headless --quiet --ladder pizza --scene level1 --script ${pizza}/hint.script EXIT 0)
 haulage_scenario(pizza_counter
   ARGS --headless --quiet --ladder pizza --scene level5 --script ${pizza}/counter.script EXIT 0)
 haulage_scenario(pizza_cash_fail
