@@ -392,7 +392,11 @@ def shop_scene():
                 # Inside the view of a 4:3 screen too (4.8 units either side).
                 button("left", -3.7, 0, "<"), button("right", 3.7, 0, ">"),
                 button("select", 0, -2.4, "SELECT", width=2.6)]),
-            obj("models", position=(0, 0.4, 12), children=[
+            # The machines turn on a turntable (0.8 degrees a frame), their engine idling: `s`
+            # starts its clip again every frame, a low rumble.
+            obj("models", position=(0, 0.4, 12), components=[
+                comp("cuberotatecamera"), comp("AudioSource", {"clip": "engine", "volume": 0.3}),
+                comp("s")], children=[
                 model("yellow", "#f5b700", True), model("red", "#c0392b", False),
                 model("three", "#2e86de", False), model("four", "#27ae60", False)]),
             obj("signs", position=(0, 0, 9), children=[

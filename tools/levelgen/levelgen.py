@@ -195,15 +195,53 @@ def carrier_body(drivable):
 CAR_HULL = {"size": [1.8, 1.05, 4.2], "center": [0, 0.98, 0]}
 
 
-def car_body(colour):
+TYRES = (("FL", -0.8, 1.4), ("FR", 0.8, 1.4), ("RL", -0.8, -1.4), ("RR", 0.8, -1.4))
+
+
+def tyre_look(side):
+    """A tyre about the local z axis, its hub mark on the outer face (`side` -1 left, 1 right)
+    so that a turn shows."""
+    return [obj("rim", rotation=(90, 0, 0), scale=(0.72, 0.25, 0.72),
+                components=[comp("MeshRenderer", {"shape": "cylinder", "color": "#1e1e1e"})]),
+            box("hub mark", (0, 0.2, 0.14 * side), (0.12, 0.12, 0.02), "#b2bec3")]
+
+
+def car_tyres(spin):
+    """The tyres of a car. "driven": the front pair and the rear axle each turn about their own
+    z axis (tyrerotate, switched by the car's rotateBikeTyres with the pedals); "traffic": both
+    axles turn all the time about their x axis (tyrerotate1); otherwise they stand still."""
+    def tyre(n, x, z, behaviours=(), at=None):
+        side = 1 if x > 0 else -1
+        return obj(f"tyre {n}", position=at or (x, 0.36, z), rotation=(0, 90 * side, 0),
+                   components=list(behaviours), children=tyre_look(1))
+    if spin == "driven":
+        rear = [tyre(n, x, z, at=(0, 0, x)) for n, x, z in TYRES[2:]]
+        for t in rear:  # turned with the axle: its own z already points outward on the right
+            t.pop("rotation")
+            t["children"] = tyre_look(1 if t["position"][2] > 0 else -1)
+        return [tyre(n, x, z, [comp("tyrerotate", enabled=False)]) for n, x, z in TYRES[:2]] + [
+            obj("rear axle", position=(0, 0.36, -1.4), rotation=(0, 90, 0),
+                components=[comp("tyrerotate", enabled=False)], children=rear)]
+    if spin == "traffic":
+        return [obj(f"{end} axle", position=(0, 0.36, z), components=[comp("tyrerotate1")], children=[
+            obj(f"tyre {n}", position=(x, 0, 0), rotation=(0, 0, 90), scale=(0.72, 0.25, 0.72),
+                components=[comp("MeshRenderer", {"shape": "cylinder", "color": "#1e1e1e"})])
+            for n, x, tz in TYRES if tz == z] + [
+            box(f"hub mark {side}", (0.94 * x, 0.2, 0), (0.02, 0.12, 0.12), "#b2bec3")
+            for side, x in (("left", -1), ("right", 1))])
+            for end, z in (("front", 1.4), ("rear", -1.4))]
+    return [obj(f"tyre {n}", position=(x, 0.36, z), rotation=(0, 0, 90), scale=(0.72, 0.25, 0.72),
+                components=[comp("MeshRenderer", {"shape": "cylinder", "color": "#1e1e1e"})])
+            for n, x, z in TYRES]
+
+
+def car_body(colour, spin=None):
     """What a car looks like; its one collider (CAR_HULL) sits on the object that carries it."""
     return [
         box("body", (0, 0.75, 0), (1.8, 0.6, 4.2), colour),
         box("cabin", (0, 1.28, -0.3), (1.6, 0.5, 2.2), "#d6e4f0"),
         box("lights", (0, 0.8, 2.11), (1.5, 0.15, 0.02), "#f5f6fa"),
-    ] + [obj(f"tyre {n}", position=(x, 0.36, z), rotation=(0, 0, 90), scale=(0.72, 0.25, 0.72),
-             components=[comp("MeshRenderer", {"shape": "cylinder", "color": "#1e1e1e"})])
-         for n, x, z in (("FL", -0.8, 1.4), ("FR", 0.8, 1.4), ("RL", -0.8, -1.4), ("RR", 0.8, -1.4))]
+    ] + car_tyres(spin)
 
 
 def wheel(name, x, y, z, radius, spring, damper, travel=0.3):
@@ -247,12 +285,13 @@ def templates():
         for i, z in enumerate([5.4, -3.3, -4.7]) for side, x in (("left", -1.2), ("right", 1.2))])
     t["CarLookalike"] = obj("car look-alike", tag="Truck", components=[comp("BoxCollider", CAR_HULL)],
                             children=car_body("#888888"))
-    t["CarChassis"] = obj("chassis", children=car_body("#888888") + [
+    t["CarChassis"] = obj("chassis", children=car_body("#888888", "driven") + [
         wheel(f"wheel{n}", x, 0.5, z, 0.36, 35000, 4500)
         for n, x, z in (("FL", -0.8, 1.4), ("FR", 0.8, 1.4), ("RL", -0.8, -1.4), ("RR", 0.8, -1.4))])
     t["TrafficCar"] = obj("traffic car", tag="traffic", components=[
         comp("Rigidbody", {"mass": 1200, "isKinematic": True}),
-        comp("BoxCollider", CAR_HULL), comp("CharterScript", {"speed": 6})], children=car_body("#888888"))
+        comp("BoxCollider", CAR_HULL), comp("CharterScript", {"speed": 6})],
+        children=car_body("#888888", "traffic"))
     t["Walker"] = obj("walker", tag="walkers", components=[
         comp("Rigidbody", {"mass": 70, "isKinematic": True}),
         comp("CapsuleCollider", {"radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]}),
@@ -513,6 +552,8 @@ def car_object(name, colour, pos, yaw, behaviours, active=True, y=0.1):
                               "brakeTorque": 3500, "maxSteerAngle": 32, "steerSpeed": 140,
                               "topSpeed": 50}),
         comp("AudioSource", {"clip": "hit", "playOnAwake": False}),
+        comp("rotateBikeTyres", {"fTyre1": f"{name}/chassis/tyre FL", "fTyre2": f"{name}/chassis/tyre FR",
+                                 "bTyre": f"{name}/chassis/rear axle"}),
     ] + behaviours, children=[
         place("CarChassis", "chassis", overrides={"./body": {"MeshRenderer": {"fields": {"color": colour}}}})])
 

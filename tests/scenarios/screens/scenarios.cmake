@@ -43,10 +43,12 @@ haulage_screen(level_list ARGS --scene levelselection --script ${screens}/levell
   "190,320=#ffffff" "1090,320=#ffffff" "300,470=#dbdbe0~16" "640,470=#56606b" "30,690=#e08a1e")
 
 # Loading screen part way: the shade over the list, LOADING, the steering wheel's hub, the bar
-# filled from its left end and still empty at its right end.
+# filled from its left end and still empty at its right end; the colour ring begun at the top,
+# the ticking arrow beside the title, the status text and the count under the bar.
 haulage_screen(loading ARGS --scene levelselection --script ${screens}/loading.script CHECKS
   "5,5=#101820" "530,160+220,40=#ffd23f" "640,330=#bfbfc7~16"
-  "350,490=#e08a1e" "930,490=#3b4b5a")
+  "350,490=#e08a1e" "930,490=#3b4b5a" "645,218+20,20=#2ecc71~16" "790,155+60,50=#5ee05a~40"
+  "560,425+160,35=#ffffff" "490,517+20,6=#ffd23f" "600,535+80,30=#ffffff")
 
 # A level running (the stand-in level of the level-cycle tests, at level 1's index): the sky (the intro camera is off), the cash panel with its green figure, the
 # countdown panel with its white figure and the sky between them, the pause button with its
