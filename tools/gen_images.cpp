@@ -245,6 +245,19 @@ host::Bitmap busy() {
     return p.image;
 }
 
+// The camera-switch button: a camera, its lens blue for the follow view and green once the
+// view from inside is on.
+host::Bitmap cameraIcon(Rgba lens) {
+    Painter p(128, 128);
+    Shape body = unite(roundedBox({64, 72}, {50, 32}, 10), roundedBox({44, 36}, {16, 8}, 4));
+    p.fill(grow(body, 4), kOutline);
+    p.fill(body, shade({0.92f, 0.93f, 0.95f, 1}, {0.6f, 0.62f, 0.66f, 1}, 128));
+    p.fill(circle({64, 72}, 22), kOutline);
+    p.fill(circle({64, 72}, 16), lens);
+    p.fill(circle({58, 66}, 5), {1, 1, 1, 0.7f});
+    return p.image;
+}
+
 host::Bitmap radarBackground() {
     Painter p(256, 256);
     const P c{128, 128};
@@ -304,6 +317,14 @@ const std::map<std::string, std::function<host::Bitmap()>>& recipes() {
         {"handbrake", handbrake},
         {"fire", fire},
         {"busy", busy},
+        {"camera",
+         [] {
+             return cameraIcon({0.2f, 0.5f, 0.9f, 1});
+         }},
+        {"camera_inside",
+         [] {
+             return cameraIcon({0.3f, 0.85f, 0.35f, 1});
+         }},
         {"life", life},
         {"radar_bg", radarBackground},
         {"radar_player", radarPlayer},

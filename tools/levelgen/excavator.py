@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from levelgen import (ROOT, with_ladder_buttons, comp, obj, place, box, wheel, vec,  # noqa: E402
+from levelgen import (ROOT, with_ladder_buttons, menu_button, comp, obj, place, box, wheel, vec,  # noqa: E402
                       own_story, yaw_of, smooth, write_or_check)
 
 SCENES = os.path.join(ROOT, "scenes")
@@ -213,7 +213,12 @@ def canvas():
     return obj("Canvas", components=[
         comp("Canvas", {"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5})],
         children=[obj("carcontrols", active=False, components=[
-            comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})]),
+            comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})],
+            children=[
+                # Puts the brakes on both machines: VehicleController sends them ApplyBreaks.
+                menu_button("brakes", "Brakes", {"object": "Main Camera", "component": "VehicleController",
+                                                 "method": "ApplyBreaks", "argument": True},
+                            None, anchor=(0.5, 0), pos=(0, 20), width=160)]),
             place("LevelDialogs", "dialogs"), place("LoadingOverlay", "loading")])
 
 

@@ -103,7 +103,7 @@ def menu_button(name, text, call, behaviour, anchor=(0, 0), pos=(20, 20), width=
         comp("RectTransform", {"anchorMin": anchor, "anchorMax": anchor, "pivot": anchor,
                                "anchoredPosition": list(pos), "sizeDelta": [width, 56]}),
         comp("Image", {"color": "#13222e"}),
-        comp("Button", {"onClick": [call]}), behaviour], children=[
+        comp("Button", {"onClick": [call]})] + ([behaviour] if behaviour else []), children=[
         obj("label", components=[
             comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}),
             comp("Text", {"text": text, "fontSize": font, "alignment": "middleCenter",
