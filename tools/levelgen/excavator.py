@@ -209,6 +209,14 @@ def follow_camera(target):
                               "height": 6, "lookHeight": 1.5})], children=[arrow])
 
 
+def with_calls(button, calls):
+    """A menu button that makes more calls after its first."""
+    for c in button["components"]:
+        if c["type"] == "Button":
+            c["fields"]["onClick"] += calls
+    return button
+
+
 def canvas():
     return obj("Canvas", components=[
         comp("Canvas", {"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5})],
@@ -218,7 +226,20 @@ def canvas():
                 # Puts the brakes on both machines: VehicleController sends them ApplyBreaks.
                 menu_button("brakes", "Brakes", {"object": "Main Camera", "component": "VehicleController",
                                                  "method": "ApplyBreaks", "argument": True},
-                            None, anchor=(0.5, 0), pos=(0, 20), width=160)]),
+                            None, anchor=(0, 1), pos=(150, -110), width=120, font=24),
+                # Park holds the dumper (its controller and wheel stand still, the engine
+                # stops); Drive lets it go again. The three stand in a row under the cash.
+                with_calls(menu_button("park", "Park", {"object": "dumper", "component": "CarController",
+                                                        "method": "Pause", "argument": True},
+                                       None, anchor=(0, 1), pos=(20, -110), width=120, font=24), [
+                    {"object": "dumper", "component": "Rotation", "method": "Pause", "argument": True},
+                    {"object": "dumper", "component": "CarController", "method": "SoundStop"}]),
+                with_calls(menu_button("drive", "Drive", {"object": "dumper", "component": "CarController",
+                                                          "method": "Pause", "argument": False},
+                                       None, anchor=(0, 1), pos=(280, -110), width=120, font=24), [
+                    {"object": "dumper", "component": "Rotation", "method": "Pause", "argument": False},
+                    {"object": "dumper", "component": "CarController", "method": "isGameStarted",
+                     "argument": True}])]),
             place("LevelDialogs", "dialogs"), place("LoadingOverlay", "loading")])
 
 

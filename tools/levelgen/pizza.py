@@ -166,12 +166,12 @@ def joystick(character):
             comp("Image", {"color": "#ffffff90", "raycastTarget": False})])])
 
 
-def ui_button(name, label, call, position, active):
+def ui_button(name, label, call, position, active, also=()):
     return obj(name, active=active, components=[
         comp("RectTransform", {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
                                "anchoredPosition": position, "sizeDelta": [200, 64]}),
         comp("Image", {"color": "#e08a1e"}),
-        comp("Button", {"onClick": [call]})], children=[
+        comp("Button", {"onClick": [call] + list(also)})], children=[
         obj("label", components=[
             comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}),
             comp("Text", {"text": label, "fontSize": 26, "alignment": "middleCenter",
@@ -382,7 +382,11 @@ def delivery_level(level, comment, door_z, second_door_z=None, pizza_boy=False, 
           joystick("player"),
           ui_button("out of car", "OUT OF CAR",
                     {"object": "player", "component": "CartoonBoyWorking", "method": "OutOfCar"},
-                    [-20, -200], False)]
+                    [-20, -200], False,
+                    # On foot again behind the follow camera, whatever view was on before.
+                    also=[{"object": "Main Camera/camera button stand/camera button",
+                           "component": "CameraSwitchScript", "method": "CameraEnableDisable",
+                           "argument": False}])]
     end = (second_door_z if two else door_z) + 30
     pts = lane(car_z + 4, door_z - 14, 26) + lane(door_z - 8, end, 10, step=6, last=0)
     if two:
