@@ -254,8 +254,9 @@ def main_menu():
     for o in menu["objects"]:
         if o["name"] == "title":
             o["children"][0]["components"][0]["fields"]["text"] = "flight missions"
-        if o["name"] == "carrier":
-            o["//"] = "A plane over the buttons' foot, for the look of it."
+        if o["name"] == "carrier stand":
+            o["//"] = "A plane over the buttons' foot, for the look of it, kept in sight at any screen shape."
+            o = o["children"][0]
             o["name"] = "aeroplane"
             o["children"] = [
                 obj("fuselage", position=(0, 0, 0), scale=(2.6, 0.35, 1),

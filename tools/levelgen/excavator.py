@@ -325,12 +325,15 @@ def menu_scene():
     for o in menu["objects"]:
         if o["name"] == "title":
             o["children"][0]["components"][0]["fields"]["text"] = "excavator site"
-        if o["name"] == "carrier":
+        if o["name"] == "carrier stand":
+            o["//"] = "An excavator beside the buttons, for the look of it, kept in sight at any screen shape."
+            o = o["children"][0]
             o["children"] = [box("tracks", (0, -0.3, 0), (2.6, 0.35, 1), "#2d3436"),
                              box("cab", (0.3, 0.3, 0), (1.2, 0.9, 1), "#f5b700"),
                              box("boom", (-1.2, 0.6, 0), (1.8, 0.2, 1), "#e0a100")]
             o["name"] = "excavator"
-            o["position"] = vec(4.2, -2.0, 20)
+            # Clear of EXIT and Settings at every screen shape.
+            o["position"], o["scale"] = vec(4.3, -2.4, 0), vec(0.8, 0.8, 1)
         if o["name"] == "Canvas":
             with_ladder_buttons(o, "excavator")
     return menu

@@ -356,12 +356,15 @@ def main_menu():
                       overrides={"./label": {"TextMesh": {"fields": {"text": "YES"}}}}),
                 place("MenuButton", "No", position=(1.7, -0.6, 0),
                       overrides={"./label": {"TextMesh": {"fields": {"text": "NO"}}}})]),
-            obj("horse", position=(-4.6, -2.6, 20), children=[
+            # Kept in sight at any screen shape (MultiResSceneItem; x 4.3125 is 4.6 at 16:9).
+            obj("horse stand", position=(0, 0, 20), children=[obj(
+                "horse", position=(-4.3125, -2.6, 0),
+                components=[comp("MultiResSceneItem", {"MultiresScale": False})], children=[
                 obj("body", scale=(1.6, 0.6, 1), components=[comp("MeshRenderer", {"shape": "quad", "color": "#8d5524"})]),
                 obj("head", position=(1.0, 0.5, 0), scale=(0.5, 0.35, 1),
                     components=[comp("MeshRenderer", {"shape": "quad", "color": "#8d5524"})]),
                 obj("legs", position=(0, -0.55, 0), scale=(1.4, 0.5, 1),
-                    components=[comp("MeshRenderer", {"shape": "quad", "color": "#3b2a1a"})])]),
+                    components=[comp("MeshRenderer", {"shape": "quad", "color": "#3b2a1a"})])])]),
             obj("Canvas", components=[comp("Canvas", {"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5})],
                 children=[
                     lg.menu_button("settings", "Settings",
