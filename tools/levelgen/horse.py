@@ -10,6 +10,10 @@ where those rules act: level 1 (index 3) walks horse 1, then horse 2, and hands 
 whose win at "Destination 3" is the truck's own rule at that index; level 2 (index 4) walks horse
 2 first and wins with horse 1; level 3 (index 5, where the horse rules do nothing) is the truck
 drive with both horses aboard; level 4 (index 6) walks horse 1 first and wins with horse 2.
+Levels 5 to 14 (indices 7 to 16) follow the rows of the other indices in the same way, up to
+level 14 (index 16): horse 2, then horse 1, then the truck. Where TruckWorking does not win at
+"Destination 3" (indices other than 3, 5, 7, 9, 11) the truck's goal is named "Destination" and
+TruckWoring on the truck wins there.
 Each level carries its autopilot: way-points under the inactive "autopilot" object, one child per
 walked horse or driven truck ("N @S": S km/h for the truck; the horses ignore S).
 """
@@ -121,7 +125,7 @@ def joystick(name, horse_path, active):
             comp("Image", {"sprite": "white", "color": "#ffd23fc0", "raycastTarget": False})])])
 
 
-def truck_panel(shown, traffic_cars):
+def truck_panel(shown, traffic_cars, goal="Destination 3"):
     lives = lg.lives_panel("lifes", "TRUCK", -100, True)
     tset = lg.button_set("truckbuttons", shown)
     tset["components"][1]["fields"] = lg.buttons_of(TRUCK_SET)
@@ -134,17 +138,27 @@ def truck_panel(shown, traffic_cars):
         fields[f"tc{i + 1}"] = path
     fields["hitsound"] = "hit"
     fields.update({f"truck{p}": f"{TRUCK_SET}/{p}" for p in ("race", "brake", "handbrake", "left", "right")})
-    fields.update({"destination3": "goals/Destination 3", "arrow3": "truckcamera/arrow",
+    fields.update({"destination3": f"goals/{goal}", "arrow3": "truckcamera/arrow",
                    "truckoriginal": "truck", "truckcamera": "truckcamera"})
     return panel, fields
 
 
-def truck(active, fields, horses_aboard):
+# TruckWorking wins at "Destination 3" in these scene indices only; elsewhere the truck's goal
+# is a volume named "Destination", which TruckWoring on the truck turns into the win.
+TRUCK_WINS = (3, 5, 7, 9, 11)
+
+
+def truck_goal(index):
+    return "Destination 3" if index in TRUCK_WINS else "Destination"
+
+
+def truck(active, fields, horses_aboard, finish=False):
     saved = lg.TRUCK_BUTTONS
     lg.TRUCK_BUTTONS = TRUCK_SET
     aboard = [horse_lookalike(f"horse {n} aboard", n, (0, z), 180, y=lg.LOWER_DECK_Y, active=True)
               for n, z in horses_aboard]
-    t = lg.truck_object((0, 0), 0, [comp("TruckWorking", fields)], active, cargo_children=aboard)
+    behaviours = [comp("TruckWorking", fields)] + ([comp("TruckWoring")] if finish else [])
+    t = lg.truck_object((0, 0), 0, behaviours, active, cargo_children=aboard)
     lg.TRUCK_BUTTONS = saved
     return t
 
@@ -217,7 +231,8 @@ def walking_level(L, first, truck_follows, side):
         L.objects.append(place("Stable", "stable", position=(side * 40, 0, 0), rotation=(0, 90 * side, 0)))
     if truck_follows:
         # Only the truck reacts to its goal, so it stands ready from the start.
-        goals.append(lg.goal("Destination 3", (0, 165), None, True, big=True))
+        goal_name = truck_goal(L.index)
+        goals.append(lg.goal(goal_name, (0, 165), None, True, big=True))
         # The horses stand on the parked truck once delivered; the drivable truck carries its own.
         deck = {1: -3.6, 2: 1.4}
         dummies = [horse_lookalike(f"horse {n} loaded", n, (0, deck[n]), 180, y=lg.LOWER_DECK_Y) for n in (1, 2)]
@@ -225,9 +240,9 @@ def walking_level(L, first, truck_follows, side):
         paths.update({"horsedummy1": "truck parked/horse 1 loaded", "horsedummy2": "truck parked/horse 2 loaded",
                       "arrow3": "truckcamera/arrow", "truckdummy": "truck parked", "truckdrive": "truck",
                       "truckcontrol": TRUCK_PANEL, "truckcam": "truckcamera"})
-        panel, fields = truck_panel(False, L.tc)
-        L.objects.append(truck(False, fields, [(1, -3.6), (2, 1.4)]))
-        cam = lg.follow_camera("truckcamera", "truck", 16, 7, False, "arrow", "goals/Destination 3")
+        panel, fields = truck_panel(False, L.tc, goal_name)
+        L.objects.append(truck(False, fields, [(1, -3.6), (2, 1.4)], finish=goal_name == "Destination"))
+        cam = lg.follow_camera("truckcamera", "truck", 16, 7, False, "arrow", f"goals/{goal_name}")
         cam["components"][0]["fields"]["depth"] = 3
         cam["children"][0]["active"] = False
         L.objects.append(cam)
@@ -258,10 +273,11 @@ def walking_level(L, first, truck_follows, side):
 
 
 def truck_level(L):
-    L.objects.append(obj("goals", children=[lg.goal("Destination 3", (60, 150), None, True, big=True)]))
-    panel, fields = truck_panel(True, L.tc)
-    L.objects.append(truck(True, fields, [(1, -3.6), (2, 1.4)]))
-    cam = lg.follow_camera("truckcamera", "truck", 16, 7, True, "arrow", "goals/Destination 3")
+    goal_name = truck_goal(L.index)
+    L.objects.append(obj("goals", children=[lg.goal(goal_name, (60, 150), None, True, big=True)]))
+    panel, fields = truck_panel(True, L.tc, goal_name)
+    L.objects.append(truck(True, fields, [(1, -3.6), (2, 1.4)], finish=goal_name == "Destination"))
+    cam = lg.follow_camera("truckcamera", "truck", 16, 7, True, "arrow", f"goals/{goal_name}")
     cam["components"][0]["fields"]["depth"] = 3
     L.objects.append(cam)
     L.objects.append(place("Stable", "stable", position=(60, 0, 172)))
@@ -288,6 +304,28 @@ LEVELS = [
      "Both horses are aboard. Drive the truck\nto the stable.", 3, 4),
     (4, 6, ("walk", 1, False, 1),
      "Walk the brown horse into its stall, then\nthe pale one.", 3, 4),
+    # Levels 5 to 14 fill the ladder up to index 16, each walk in the order its index's row
+    # of HorseWorking says (indices 8, 12 and 15 have no row: truck drives).
+    (5, 7, ("walk", 1, False, -1),
+     "Walk the brown horse into its stall, then\nthe pale one. The stable is west of the road.", 3, 5),
+    (6, 8, ("truck",),
+     "The horses are aboard. Drive the truck\nto the stable past the evening traffic.", 4, 5),
+    (7, 9, ("walk", 2, False, 1),
+     "Walk the pale horse into its stall east\nof the road, then the brown one.", 4, 5),
+    (8, 10, ("walk", 1, True, 1),
+     "Walk both horses up to the truck on the\neast side, then drive them to the mark.", 4, 6),
+    (9, 11, ("walk", 2, False, -1),
+     "The pale horse goes first this time, to\nthe western stable; then the brown one.", 5, 6),
+    (10, 12, ("truck",),
+     "Drive the loaded truck through the\nbusier streets to the stable.", 5, 6),
+    (11, 13, ("walk", 1, False, 1),
+     "Walk the brown horse to the eastern\nstable, then the pale one. Mind the cars.", 5, 6),
+    (12, 14, ("walk", 1, False, -1),
+     "Walk the brown horse to the western\nstable, then the pale one, in the rush hour.", 6, 6),
+    (13, 15, ("truck",),
+     "Take the horses to the stable in the\ntruck: the last drive of the season.", 6, 6),
+    (14, 16, ("walk", 2, True, -1),
+     "Walk the pale horse, then the brown one\nonto the truck, and drive to the mark.", 6, 6),
 ]
 
 
