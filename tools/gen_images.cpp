@@ -203,6 +203,62 @@ host::Bitmap life() {
     return p.image;
 }
 
+// A round badge with a white letter P: the handbrake (parking brake), not an arrow that could
+// read as reverse.
+host::Bitmap handbrake() {
+    Painter p(128, 128);
+    const P c{64, 64};
+    p.fill(circle(c, 58), kOutline);
+    p.fill(circle(c, 53), shade({1, 0.85f, 0.3f, 1}, {0.85f, 0.6f, 0.1f, 1}, 128));
+    Shape bowl = cut(ring({64, 50}, 16, 8), roundedBox({40, 50}, {14, 30}, 0));
+    Shape letter =
+        unite(segment({50, 32}, {50, 98}, 8),
+              unite(bowl, unite(segment({50, 34}, {64, 34}, 8), segment({50, 66}, {64, 66}, 8))));
+    p.fill(grow(letter, 3), kOutline);
+    p.fill(letter, kWhite);
+    return p.image;
+}
+
+// The fire button: a red disc with a white crosshair.
+host::Bitmap fire() {
+    Painter p(128, 128);
+    const P c{64, 64};
+    p.fill(circle(c, 58), kOutline);
+    p.fill(circle(c, 53), shade({1, 0.35f, 0.3f, 1}, {0.65f, 0.08f, 0.06f, 1}, 128));
+    Shape cross = unite(ring(c, 26, 4), circle(c, 6));
+    for (P end : {P{64, 18}, P{64, 110}, P{18, 64}, P{110, 64}})
+        cross = unite(cross, segment(end, end + (c - end) * 0.55f, 4));
+    p.fill(grow(cross, 2), kOutline);
+    p.fill(cross, kWhite);
+    return p.image;
+}
+
+// A pad's busy face: an hourglass, while a dig is under way and taps are not taken.
+host::Bitmap busy() {
+    Painter p(128, 128);
+    Shape glass =
+        unite(polygon({{34, 22}, {94, 22}, {64, 64}}), polygon({{64, 64}, {94, 106}, {34, 106}}));
+    Shape frame = unite(segment({28, 18}, {100, 18}, 5), segment({28, 110}, {100, 110}, 5));
+    p.fill(grow(unite(glass, frame), 4), kOutline);
+    p.fill(glass, {0.95f, 0.8f, 0.45f, 1});
+    p.fill(polygon({{50, 92}, {78, 92}, {88, 104}, {40, 104}}), {0.8f, 0.55f, 0.15f, 1});  // sand
+    p.fill(frame, {0.55f, 0.35f, 0.2f, 1});
+    return p.image;
+}
+
+// The camera-switch button: a camera, its lens blue for the follow view and green once the
+// view from inside is on.
+host::Bitmap cameraIcon(Rgba lens) {
+    Painter p(128, 128);
+    Shape body = unite(roundedBox({64, 72}, {50, 32}, 10), roundedBox({44, 36}, {16, 8}, 4));
+    p.fill(grow(body, 4), kOutline);
+    p.fill(body, shade({0.92f, 0.93f, 0.95f, 1}, {0.6f, 0.62f, 0.66f, 1}, 128));
+    p.fill(circle({64, 72}, 22), kOutline);
+    p.fill(circle({64, 72}, 16), lens);
+    p.fill(circle({58, 66}, 5), {1, 1, 1, 0.7f});
+    return p.image;
+}
+
 host::Bitmap radarBackground() {
     Painter p(256, 256);
     const P c{128, 128};
@@ -274,6 +330,17 @@ const std::map<std::string, std::function<host::Bitmap()>>& recipes() {
         {"arrow_up", [] { return arrow(3, kWhite); }},
         {"arrow_down", [] { return arrow(1, kWhite); }},
         {"lock", lock},
+        {"handbrake", handbrake},
+        {"fire", fire},
+        {"busy", busy},
+        {"camera",
+         [] {
+             return cameraIcon({0.2f, 0.5f, 0.9f, 1});
+         }},
+        {"camera_inside",
+         [] {
+             return cameraIcon({0.3f, 0.85f, 0.35f, 1});
+         }},
         {"life", life},
         {"radar_bg", radarBackground},
         {"radar_player", radarPlayer},

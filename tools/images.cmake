@@ -7,7 +7,8 @@ target_link_libraries(gen_images PRIVATE haulage_stb)
 haulage_warnings(gen_images)
 
 set(haulage_image_names steering gas_pad brake_pad gear_forward gear_reverse
-  arrow_left arrow_right arrow_up arrow_down lock life radar_bg radar_player radar_marker white)
+  arrow_left arrow_right arrow_up arrow_down lock handbrake fire busy camera camera_inside life
+  radar_bg radar_player radar_marker white)
 set(haulage_image_dir ${PROJECT_BINARY_DIR}/assets/textures)
 set(haulage_image_files)
 foreach(name ${haulage_image_names})

@@ -33,16 +33,16 @@ void AeroplaneWatch::Update() {
 }
 
 void AeroplaneWatch::reachGoal() {
-    if (ending_) return;
-    ending_ = true;
+    if (completing_) return;
+    completing_ = true;
     hide(destination, "destination");
     hide(arrow, "arrow");
     StartCoroutine(LevelComplete());
 }
 
 void AeroplaneWatch::crash(const std::string& name) {
-    if (ending_) return;
-    ending_ = true;
+    if (failing_) return;
+    failing_ = true;
     host::debugLog(name);
     StartCoroutine(LevelFailed());
 }

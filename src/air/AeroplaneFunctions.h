@@ -26,9 +26,11 @@ class AeroplaneWatch : public host::Behaviour {
     host::Routine LevelComplete();
     host::Routine LevelFailed();
 
-    // Set once the first ending has started; later hits are still cast and logged but start
-    // nothing, so an obstacle that stays in the ray cannot pile up blasts or dialogs.
-    bool ending() const { return ending_; }
+    // Each ending starts once: later hits are still cast and logged but start nothing more,
+    // so an obstacle that stays in the ray cannot pile up blasts or dialogs. A goal reached
+    // after an obstacle still starts its own ending; the first dialog shown decides the level.
+    bool completing() const { return completing_; }
+    bool failing() const { return failing_; }
 
   protected:
     struct Variant {
@@ -58,7 +60,8 @@ class AeroplaneWatch : public host::Behaviour {
     void spawnBlast();
 
     Variant variant_;
-    bool ending_ = false;
+    bool completing_ = false;
+    bool failing_ = false;
     host::FaultOnce faults_;
 };
 

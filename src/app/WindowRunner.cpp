@@ -217,9 +217,17 @@ int WindowLoop::run() {
             if (host::Scene* s = runtime_.scene()) sendApplicationPause(*s);
         }
         script_.frame(frame_);
+        const std::uint64_t loadsBefore = host::scenes().loads();
         runtime_.frame(dt);
         audio_.submit(host::audio());
-        if (int status = present(); status >= 0) return status;
+        // A scene that arrived at the end of this frame has not run its first frame yet (a
+        // level's intro is not up, its HUD is): the last picture stays on screen one frame
+        // longer rather than show it so, and an F12 screenshot waits for the next picture.
+        // The screenshot of the run's last frame is still taken.
+        const bool unstarted = host::scenes().loads() != loadsBefore;
+        if (!unstarted || (!o_.screenshot.empty() && frame_ == lastFrame_)) {
+            if (int status = present(); status >= 0) return status;
+        }
         // The sound device opens once the first frame is on screen: opening it (slow on a
         // machine without one) does not hold up the first picture, and the first frame has
         // nothing to play yet.

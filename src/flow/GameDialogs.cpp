@@ -130,9 +130,12 @@ void GameDialogs::Btn_Next() {
     host::scenes().loadScene(scene().buildIndex() + 1);
 }
 
+// The resume's ShowAdd hides the pause button like every dialog does; a running level needs it
+// back, or the player could pause only once per level.
 void GameDialogs::Btn_Resume() {
     Dia_Paused(false);
     host::audio().setVolume(1);
     TimeController::isGamePaused = false;
     host::time().timeScale = 1;
+    if (btn_Paused) btn_Paused->setActive(true);
 }

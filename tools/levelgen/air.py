@@ -48,7 +48,17 @@ def flight_canvas():
             flight_button("right", [145, 20], [110, 110], "arrow_right", True),
             flight_button("climb", [-20, 145], [110, 110], "arrow_up", False),
             flight_button("dive", [-20, 20], [110, 110], "arrow_down", False),
-            flight_button("fire", [-145, 20], [110, 110], "white", False, "#d63031")])
+            flight_button("fire", [-145, 20], [110, 110], "fire", False),
+            # With the flight controls, so that it hides with them behind the intro and the
+            # dialogs.
+            obj("radar", components=[
+                comp("RectTransform", {"sizeDelta": [0, 0]}),
+                comp("RadarSystem", {
+                    "Size": 220, "Distance": 300, "Scale": 2, "Alpha": 0.8,
+                    "PositionAlignment": "LeftTop", "PositionOffset": [30, 100],
+                    "MapRotation": True, "EnemyTag": ["enemy", "target"],
+                    "Navtexture": ["radar_marker", "life"], "NavBG": "radar_bg",
+                    "NavCompass": "radar_player", "Player": "plane"})])])
     return obj("Canvas", components=[
         comp("Canvas", {"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5})],
         children=[controls, place("LevelDialogs", "dialogs"), place("LoadingOverlay", "loading")])
@@ -60,11 +70,6 @@ def plane(watcher, start, yaw, speed, goal_path):
               "arrow": "planecamera/arrow", "destination": goal_path, "blastpos": "plane"}
     sensors = [comp(s, {"Effect": "fx/wreck", "fighter": "plane", "frontoffSets": [0, 0, 0]})
                for s in SENSORS]
-    radar = comp("RadarSystem", {
-        "Size": 220, "Distance": 300, "Scale": 2, "Alpha": 0.8, "PositionAlignment": "LeftTop",
-        "PositionOffset": [30, 100], "MapRotation": True, "EnemyTag": ["enemy", "target"],
-        "Navtexture": ["radar_marker", "life"], "NavBG": "radar_bg",
-        "NavCompass": "radar_player"})
     flight = comp("FlightControl", {
         "speed": speed, "pitchRate": 30, "turnRate": 40, "maxPitch": 35,
         "climb": c + "climb", "dive": c + "dive", "left": c + "left", "right": c + "right",
@@ -81,7 +86,7 @@ def plane(watcher, start, yaw, speed, goal_path):
         comp("Rigidbody", {"mass": 1200, "useGravity": False, "angularDrag": 0}),
         # Short: the watcher's 2 m ray from the centre must meet an obstacle before the hull does.
         comp("BoxCollider", {"size": [1.2, 1.0, 1.6]}),
-        flight, comp(watcher, fields), radar] + sensors, children=parts)
+        flight, comp(watcher, fields)] + sensors, children=parts)
 
 
 def effects():
@@ -151,14 +156,10 @@ def autopilot(vehicle, points, speed_kmh):
         obj(f"{i + 1} @{speed_kmh:g}", position=p) for i, p in enumerate(points)])])
 
 
-def level_cycle(index, level, mission):
+def level_cycle(index, level, mission, hint=None):
     """The game's level cycle, with this level's own mission text: the typed-out texts of the
     car levels belong to their scene indices, so their typist stays off here."""
-    parts = lg.level_cycle(index, level)
-    intro = next(p for p in parts if p.get("template") == "Intro")
-    intro["overrides"]["./mission"] = {"Missions": {"enabled": False}}
-    intro["overrides"]["./mission/text"] = {"TextMesh": {"fields": {"text": mission}}}
-    return parts
+    return lg.own_story(lg.level_cycle(index, level), mission, hint)
 
 
 def scene(comment, objects):
@@ -175,7 +176,8 @@ def level_goal_block():
     goal = obj("goal", tag="lvlcmplt", position=(0, 40, 330), components=[
         comp("MeshRenderer", {"shape": "cube", "color": "#2ecc71aa"}),
         comp("BoxCollider", {"size": [1, 1, 1], "isTrigger": True})], scale=(16, 16, 3))
-    objs = level_cycle(3, 1, "Fly to the green goal block. Keep\nclear of the towers and the water\ntower: they blow the plane up.") + [
+    objs = level_cycle(3, 1, "Fly to the green goal block. Keep\nclear of the towers and the water\ntower: they blow the plane up.",
+                       "Climb early: the goal block stands\nhigh on the far side.") + [
         ground(), houses([(-40, -120, 14), (50, -20, 18), (100, 80, 12), (-30, 150, 16),
                           (60, 260, 10)]),
         crash_towers(route[1:-1], 45, 90), goal, effects(),
@@ -202,7 +204,8 @@ def level_bridge():
         box("pillar left", (-32, deck_bottom / 2, 0), (3, deck_bottom, 8), "#b2bec3", True),
         box("pillar right", (32, deck_bottom / 2, 0), (3, deck_bottom, 8), "#b2bec3", True),
         box("river", (0, 0.03, 0), (200, 0.04, 30), "#0984e3")])
-    objs = level_cycle(4, 2, "Fly under the bridge: touch its green\nunderside from below. Keep clear of\nthe towers.") + [
+    objs = level_cycle(4, 2, "Fly under the bridge: touch its green\nunderside from below. Keep clear of\nthe towers.",
+                       "Dive to bridge height first, then\nclimb gently under it.") + [
         ground(), houses([(-60, -160, 12), (40, -60, 16), (-100, 40, 14), (60, 120, 10)]),
         crash_towers(route[1:-2], 45, 80), bridge, effects(),
         # Power cables 2.5 m over the first stretch, untagged: the plane's upward ray meets them
@@ -227,7 +230,8 @@ def level_truck_depot():
         obj("truckDesCube", position=(0, 1.5, depot_z), components=[
             comp("BoxCollider", {"size": [6, 3, 3], "isTrigger": True})])])
     road = place("RoadX", "road", position=(0, 0.01, 60), scale=(14, 0.02, 200))
-    objs = level_cycle(5, 3, "Drive the truck up the road to the\nmarked depot.") + [
+    objs = level_cycle(5, 3, "Drive the truck up the road to the\nmarked depot.",
+                       "Keep to the road: the depot is at\nits far end.") + [
         place("Ground", "Ground"), road,
         houses([(-20, 20, 12), (20, 60, 16), (-20, 100, 10), (22, 140, 14)]), goals,
         lg.truck_object((0, 0), 0, [comp("PlaneController", {"des": "goals/depot"})], True),
@@ -245,13 +249,14 @@ def main_menu():
     with open(os.path.join(SCENES, "mainmenu.json"), encoding="utf-8") as f:
         menu = json.load(f)
     menu["//"] = ("Main menu of the flight missions (index 0): PLAY opens their level list; "
-                  "CAR CARRIER goes back to the car-transport game. Written by "
+                  "the buttons top left open the other ladders. Written by "
                   "tools/levelgen/air.py from the game's main menu.")
     for o in menu["objects"]:
         if o["name"] == "title":
             o["children"][0]["components"][0]["fields"]["text"] = "flight missions"
-        if o["name"] == "carrier":
-            o["//"] = "A plane over the buttons' foot, for the look of it."
+        if o["name"] == "carrier stand":
+            o["//"] = "A plane over the buttons' foot, for the look of it, kept in sight at any screen shape."
+            o = o["children"][0]
             o["name"] = "aeroplane"
             o["children"] = [
                 obj("fuselage", position=(0, 0, 0), scale=(2.6, 0.35, 1),
@@ -261,7 +266,7 @@ def main_menu():
                 obj("tail", position=(-1.2, 0.35, 0), scale=(0.3, 0.5, 1),
                     components=[comp("MeshRenderer", {"color": "#d63031"})])]
         if o["name"] == "Canvas":
-            o["children"].append(lg.back_to_cars_button("cars", "Car carrier", 220))
+            lg.with_ladder_buttons(o, "air")
     return menu
 
 

@@ -16,8 +16,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from levelgen import (ROOT, back_to_cars_button, comp, obj, place, box, wheel, vec,  # noqa: E402
-                      yaw_of, smooth, write_or_check)
+from levelgen import (ROOT, with_ladder_buttons, menu_button, comp, obj, place, box, wheel, vec,  # noqa: E402
+                      own_story, yaw_of, smooth, write_or_check)
 
 SCENES = os.path.join(ROOT, "scenes")
 OUT = os.path.join(SCENES, "excavator")
@@ -53,26 +53,35 @@ def dialog_host():
     return host
 
 
+# The tip each level's HINT button types.
+HINTS = {
+    1: "One tap on DIG fills the dumper:\nwait for the arm to swing back.",
+    3: "Watch the sheds' corners: the dumper\nis long behind its cab.",
+    4: "Tap the gear pad for reverse, back\nout, then tap it again for forward.",
+}
+
+
 def level_cycle(level, story):
-    return [
+    return own_story([
         dialog_host(),
         obj("hud camera", position=(0, HUD_Y, 0), components=[
             comp("Camera", {"orthographic": True, "orthographicSize": 3.6, "depth": 5,
                             "nearClipPlane": 0.3, "farClipPlane": 30})]),
         place("Intro", position=(0, 1100, 0), overrides={
             ".": {"Camera": {"fields": {"depth": 10, "farClipPlane": 30}}},
-            # The typed mission lines belong to the car carrier; this site has its own story.
-            "./mission": {"Missions": {"fields": {"missionTextMesh": "mission typing"}}},
             "./mission/title": {"TextMesh": {"fields": {"text": f"LEVEL {level}"}}}}),
-        # Behind the intro camera: the typewriter writes here, out of sight.
-        obj("mission typing", position=(0, 1100, -20), components=[
-            comp("TextMesh", {"text": ""})]),
-        obj("intro story", position=(0, 1101.5, 9.95), components=[
-            comp("TextMesh", {"text": story, "characterSize": 0.28, "anchor": "upperCenter",
-                              "alignment": "center"})]),
         place("Controllers", position=(0, HUD_Y, 9.8)),
         place("Hud", position=(0, HUD_Y, 10)),
-    ]
+    ], story, HINTS.get(level))
+
+
+# The pads' places are given for a 16:9 screen; MultiResSceneItem moves them in or out with the
+# screen's shape (its x positions are for the 800 x 480 reference: x times 480 / 800 x w / h).
+WIDE = 480 / 800 * 16 / 9
+
+
+def pad_place(x, y):
+    return [round(x / WIDE, 5), y, 0], comp("MultiResSceneItem", {"MultiresScale": False})
 
 
 def sprite_pad(name, at, size, sprite, label=None):
@@ -81,26 +90,29 @@ def sprite_pad(name, at, size, sprite, label=None):
         kids = [obj("label", position=(0, -size[1] / 2 - 0.3, -0.05), components=[
             comp("TextMesh", {"text": label, "characterSize": 0.3, "anchor": "middleCenter",
                               "alignment": "center", "color": "#ffd23f"})])]
-    return obj(name, position=hud(*at), children=kids, components=[
+    position, multires = pad_place(*at)
+    return obj(name, position=position, children=kids, components=[
         comp("BoxCollider", {"size": [size[0], size[1], 0.2]}),
-        comp("SpriteRenderer", {"sprite": sprite})])
+        comp("SpriteRenderer", {"sprite": sprite}), multires])
 
 
 def controls():
     """The touch pads (CarController moves them to their distance from the right edge), the
-    interior-camera button, the dig button and the excavator's sign."""
-    return obj("pads", children=[
+    interior-camera button, the dig button and the excavator's sign, in front of the HUD
+    camera."""
+    dig_at, dig_multires = pad_place(-4.6, -1.7)
+    return obj("pads", position=hud(0, 0), children=[
         sprite_pad("gas", (5.3, -2.3), (1.1, 1.7), "gas_pad"),
         sprite_pad("brake", (3.5, -2.6), (1.4, 1.1), "brake_pad"),
         sprite_pad("gear", (4.8, -0.3), (0.9, 0.9), "gear_forward"),
         sprite_pad("view", (5.7, 1.7), (0.9, 0.9), "arrow_up", "CAB"),
-        obj("dig", position=hud(-4.6, -1.7), components=[
+        obj("dig", position=dig_at, components=[
             comp("BoxCollider", {"size": [1.6, 1.6, 0.2]}),
-            comp("SpriteRenderer", {"sprite": "arrow_down"})], children=[
+            comp("SpriteRenderer", {"sprite": "arrow_down"}), dig_multires], children=[
             obj("label", position=(0, -1.05, -0.05), components=[
                 comp("TextMesh", {"text": "DIG", "characterSize": 0.4, "anchor": "middleCenter",
                                   "alignment": "center", "color": "#ffd23f"})])]),
-        obj("fill again", active=False, position=hud(0, 1.9), components=[
+        obj("fill again", active=False, position=(0, 1.9, 0), components=[
             comp("TextMesh", {"text": "Tap DIG for the next bucket", "characterSize": 0.35,
                               "anchor": "middleCenter", "alignment": "center",
                               "color": "#ffd23f"})]),
@@ -126,7 +138,7 @@ def excavator(pos, yaw):
                                       "motion": "dig"}]}),
         comp("excavatormovement", {
             "hcamera": "hud camera", "joystick": "pads/dig", "joyForward": "arrow_down",
-            "joyReverse": "lock", "excavatorbody": "excavator/body",
+            "joyReverse": "busy", "excavatorbody": "excavator/body",
             "excavatorinsand": "excavator/body/sand in bucket",
             "sandindumper": "dumper/sand", "sandpar": "excavator/dust",
             "fillAgainTextMesh": "pads/fill again", "dumperArrow": "dumpercamera/arrow"}),
@@ -197,11 +209,37 @@ def follow_camera(target):
                               "height": 6, "lookHeight": 1.5})], children=[arrow])
 
 
+def with_calls(button, calls):
+    """A menu button that makes more calls after its first."""
+    for c in button["components"]:
+        if c["type"] == "Button":
+            c["fields"]["onClick"] += calls
+    return button
+
+
 def canvas():
     return obj("Canvas", components=[
         comp("Canvas", {"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5})],
         children=[obj("carcontrols", active=False, components=[
-            comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})]),
+            comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})],
+            children=[
+                # Puts the brakes on both machines: VehicleController sends them ApplyBreaks.
+                menu_button("brakes", "Brakes", {"object": "Main Camera", "component": "VehicleController",
+                                                 "method": "ApplyBreaks", "argument": True},
+                            None, anchor=(0, 1), pos=(150, -110), width=120, font=24),
+                # Park holds the dumper (its controller and wheel stand still, the engine
+                # stops); Drive lets it go again. The three stand in a row under the cash.
+                with_calls(menu_button("park", "Park", {"object": "dumper", "component": "CarController",
+                                                        "method": "Pause", "argument": True},
+                                       None, anchor=(0, 1), pos=(20, -110), width=120, font=24), [
+                    {"object": "dumper", "component": "Rotation", "method": "Pause", "argument": True},
+                    {"object": "dumper", "component": "CarController", "method": "SoundStop"}]),
+                with_calls(menu_button("drive", "Drive", {"object": "dumper", "component": "CarController",
+                                                          "method": "Pause", "argument": False},
+                                       None, anchor=(0, 1), pos=(280, -110), width=120, font=24), [
+                    {"object": "dumper", "component": "Rotation", "method": "Pause", "argument": False},
+                    {"object": "dumper", "component": "CarController", "method": "isGameStarted",
+                     "argument": True}])]),
             place("LevelDialogs", "dialogs"), place("LoadingOverlay", "loading")])
 
 
@@ -287,14 +325,17 @@ def menu_scene():
     for o in menu["objects"]:
         if o["name"] == "title":
             o["children"][0]["components"][0]["fields"]["text"] = "excavator site"
-        if o["name"] == "carrier":
+        if o["name"] == "carrier stand":
+            o["//"] = "An excavator beside the buttons, for the look of it, kept in sight at any screen shape."
+            o = o["children"][0]
             o["children"] = [box("tracks", (0, -0.3, 0), (2.6, 0.35, 1), "#2d3436"),
                              box("cab", (0.3, 0.3, 0), (1.2, 0.9, 1), "#f5b700"),
                              box("boom", (-1.2, 0.6, 0), (1.8, 0.2, 1), "#e0a100")]
             o["name"] = "excavator"
-            o["position"] = vec(4.2, -2.0, 20)
+            # Clear of EXIT and Settings at every screen shape.
+            o["position"], o["scale"] = vec(4.3, -2.4, 0), vec(0.8, 0.8, 1)
         if o["name"] == "Canvas":
-            o["children"].append(back_to_cars_button("car transport", "Car transport", 240))
+            with_ladder_buttons(o, "excavator")
     return menu
 
 
@@ -339,14 +380,14 @@ def level_list_scene():
 
 
 def shop_scene():
-    def button(name, x, y, label, sprite=None):
-        kids = [obj("face", scale=(1.6, 0.9, 1), components=[
+    def button(name, x, y, label, width=1.6):
+        kids = [obj("face", scale=(width, 0.9, 1), components=[
             comp("MeshRenderer", {"shape": "quad", "color": "#e08a1e"})]),
             obj("label", position=(0, 0, -0.05), components=[
                 comp("TextMesh", {"text": label, "characterSize": 0.35, "anchor": "middleCenter",
                                   "alignment": "center", "color": "#1b1b1b"})])]
         return obj(name, position=(x, y, 10), components=[
-            comp("BoxCollider", {"size": [1.6, 0.9, 0.2]})], children=kids)
+            comp("BoxCollider", {"size": [width, 0.9, 0.2]})], children=kids)
 
     def model(name, colour, active):
         return obj(name, active=active, children=[
@@ -377,9 +418,14 @@ def shop_scene():
                                   "anchor": "middleCenter", "alignment": "center",
                                   "color": "#ffd23f"})]),
             obj("buttons", children=[
-                button("left", -4.5, 0, "<"), button("right", 4.5, 0, ">"),
-                button("select", 0, -2.4, "SELECT")]),
-            obj("models", position=(0, 0.4, 12), children=[
+                # Inside the view of a 4:3 screen too (4.8 units either side).
+                button("left", -3.7, 0, "<"), button("right", 3.7, 0, ">"),
+                button("select", 0, -2.4, "SELECT", width=2.6)]),
+            # The machines turn on a turntable (0.8 degrees a frame), their engine idling: `s`
+            # starts its clip again every frame, a low rumble.
+            obj("models", position=(0, 0.4, 12), components=[
+                comp("cuberotatecamera"), comp("AudioSource", {"clip": "engine", "volume": 0.3}),
+                comp("s")], children=[
                 model("yellow", "#f5b700", True), model("red", "#c0392b", False),
                 model("three", "#2e86de", False), model("four", "#27ae60", False)]),
             obj("signs", position=(0, 0, 9), children=[

@@ -10,6 +10,10 @@ where those rules act: level 1 (index 3) walks horse 1, then horse 2, and hands 
 whose win at "Destination 3" is the truck's own rule at that index; level 2 (index 4) walks horse
 2 first and wins with horse 1; level 3 (index 5, where the horse rules do nothing) is the truck
 drive with both horses aboard; level 4 (index 6) walks horse 1 first and wins with horse 2.
+Levels 5 to 14 (indices 7 to 16) follow the rows of the other indices in the same way, up to
+level 14 (index 16): horse 2, then horse 1, then the truck. Where TruckWorking does not win at
+"Destination 3" (indices other than 3, 5, 7, 9, 11) the truck's goal is named "Destination" and
+TruckWoring on the truck wins there.
 Each level carries its autopilot: way-points under the inactive "autopilot" object, one child per
 walked horse or driven truck ("N @S": S km/h for the truck; the horses ignore S).
 """
@@ -121,7 +125,7 @@ def joystick(name, horse_path, active):
             comp("Image", {"sprite": "white", "color": "#ffd23fc0", "raycastTarget": False})])])
 
 
-def truck_panel(shown, traffic_cars):
+def truck_panel(shown, traffic_cars, goal="Destination 3"):
     lives = lg.lives_panel("lifes", "TRUCK", -100, True)
     tset = lg.button_set("truckbuttons", shown)
     tset["components"][1]["fields"] = lg.buttons_of(TRUCK_SET)
@@ -134,17 +138,27 @@ def truck_panel(shown, traffic_cars):
         fields[f"tc{i + 1}"] = path
     fields["hitsound"] = "hit"
     fields.update({f"truck{p}": f"{TRUCK_SET}/{p}" for p in ("race", "brake", "handbrake", "left", "right")})
-    fields.update({"destination3": "goals/Destination 3", "arrow3": "truckcamera/arrow",
+    fields.update({"destination3": f"goals/{goal}", "arrow3": "truckcamera/arrow",
                    "truckoriginal": "truck", "truckcamera": "truckcamera"})
     return panel, fields
 
 
-def truck(active, fields, horses_aboard):
+# TruckWorking wins at "Destination 3" in these scene indices only; elsewhere the truck's goal
+# is a volume named "Destination", which TruckWoring on the truck turns into the win.
+TRUCK_WINS = (3, 5, 7, 9, 11)
+
+
+def truck_goal(index):
+    return "Destination 3" if index in TRUCK_WINS else "Destination"
+
+
+def truck(active, fields, horses_aboard, finish=False):
     saved = lg.TRUCK_BUTTONS
     lg.TRUCK_BUTTONS = TRUCK_SET
     aboard = [horse_lookalike(f"horse {n} aboard", n, (0, z), 180, y=lg.LOWER_DECK_Y, active=True)
               for n, z in horses_aboard]
-    t = lg.truck_object((0, 0), 0, [comp("TruckWorking", fields)], active, cargo_children=aboard)
+    behaviours = [comp("TruckWorking", fields)] + ([comp("TruckWoring")] if finish else [])
+    t = lg.truck_object((0, 0), 0, behaviours, active, cargo_children=aboard)
     lg.TRUCK_BUTTONS = saved
     return t
 
@@ -155,10 +169,7 @@ def truck(active, fields, horses_aboard):
 class HorseLevel:
     def __init__(self, level, index, story, traffic_cars, walkers):
         self.level, self.index = level, index
-        self.objects = lg.level_cycle(index, level)
-        intro = self.objects[2]
-        intro["overrides"].update({"./mission": {"Missions": {"enabled": False}},
-                                   "./mission/text": {"TextMesh": {"fields": {"text": story}}}})
+        self.objects = lg.own_story(lg.level_cycle(index, level), story, HINTS.get(level))
         self.objects += lg.town(11 * level + 5, 1)
         self.traffic_obj, self.tc = lg.traffic(traffic_cars, walkers)
         self.objects.append(self.traffic_obj)
@@ -220,7 +231,8 @@ def walking_level(L, first, truck_follows, side):
         L.objects.append(place("Stable", "stable", position=(side * 40, 0, 0), rotation=(0, 90 * side, 0)))
     if truck_follows:
         # Only the truck reacts to its goal, so it stands ready from the start.
-        goals.append(lg.goal("Destination 3", (0, 165), None, True, big=True))
+        goal_name = truck_goal(L.index)
+        goals.append(lg.goal(goal_name, (0, 165), None, True, big=True))
         # The horses stand on the parked truck once delivered; the drivable truck carries its own.
         deck = {1: -3.6, 2: 1.4}
         dummies = [horse_lookalike(f"horse {n} loaded", n, (0, deck[n]), 180, y=lg.LOWER_DECK_Y) for n in (1, 2)]
@@ -228,9 +240,9 @@ def walking_level(L, first, truck_follows, side):
         paths.update({"horsedummy1": "truck parked/horse 1 loaded", "horsedummy2": "truck parked/horse 2 loaded",
                       "arrow3": "truckcamera/arrow", "truckdummy": "truck parked", "truckdrive": "truck",
                       "truckcontrol": TRUCK_PANEL, "truckcam": "truckcamera"})
-        panel, fields = truck_panel(False, L.tc)
-        L.objects.append(truck(False, fields, [(1, -3.6), (2, 1.4)]))
-        cam = lg.follow_camera("truckcamera", "truck", 16, 7, False, "arrow", "goals/Destination 3")
+        panel, fields = truck_panel(False, L.tc, goal_name)
+        L.objects.append(truck(False, fields, [(1, -3.6), (2, 1.4)], finish=goal_name == "Destination"))
+        cam = lg.follow_camera("truckcamera", "truck", 16, 7, False, "arrow", f"goals/{goal_name}")
         cam["components"][0]["fields"]["depth"] = 3
         cam["children"][0]["active"] = False
         L.objects.append(cam)
@@ -261,10 +273,11 @@ def walking_level(L, first, truck_follows, side):
 
 
 def truck_level(L):
-    L.objects.append(obj("goals", children=[lg.goal("Destination 3", (60, 150), None, True, big=True)]))
-    panel, fields = truck_panel(True, L.tc)
-    L.objects.append(truck(True, fields, [(1, -3.6), (2, 1.4)]))
-    cam = lg.follow_camera("truckcamera", "truck", 16, 7, True, "arrow", "goals/Destination 3")
+    goal_name = truck_goal(L.index)
+    L.objects.append(obj("goals", children=[lg.goal(goal_name, (60, 150), None, True, big=True)]))
+    panel, fields = truck_panel(True, L.tc, goal_name)
+    L.objects.append(truck(True, fields, [(1, -3.6), (2, 1.4)], finish=goal_name == "Destination"))
+    cam = lg.follow_camera("truckcamera", "truck", 16, 7, True, "arrow", f"goals/{goal_name}")
     cam["components"][0]["fields"]["depth"] = 3
     L.objects.append(cam)
     L.objects.append(place("Stable", "stable", position=(60, 0, 172)))
@@ -272,6 +285,14 @@ def truck_level(L):
     L.route("truck", [(0, 2)] + path[1:] + [(60, 158)], 28)
     L.controls.append(panel)
 
+
+# The tip each level's HINT button types.
+HINTS = {
+    1: "The arrow over the horse points to\nits place. Walk slowly near the truck.",
+    2: "Walk into the stall from the open\nside: the horse stands in by itself.",
+    3: "Take the bends slowly: the horses\nride on the back.",
+    4: "One horse at a time: the joystick\nmoves the one with the arrow.",
+}
 
 LEVELS = [
     # level, scene index, what it is, story, traffic cars, pedestrians
@@ -283,6 +304,28 @@ LEVELS = [
      "Both horses are aboard. Drive the truck\nto the stable.", 3, 4),
     (4, 6, ("walk", 1, False, 1),
      "Walk the brown horse into its stall, then\nthe pale one.", 3, 4),
+    # Levels 5 to 14 fill the ladder up to index 16, each walk in the order its index's row
+    # of HorseWorking says (indices 8, 12 and 15 have no row: truck drives).
+    (5, 7, ("walk", 1, False, -1),
+     "Walk the brown horse into its stall, then\nthe pale one. The stable is west of the road.", 3, 5),
+    (6, 8, ("truck",),
+     "The horses are aboard. Drive the truck\nto the stable past the evening traffic.", 4, 5),
+    (7, 9, ("walk", 2, False, 1),
+     "Walk the pale horse into its stall east\nof the road, then the brown one.", 4, 5),
+    (8, 10, ("walk", 1, True, 1),
+     "Walk both horses up to the truck on the\neast side, then drive them to the mark.", 4, 6),
+    (9, 11, ("walk", 2, False, -1),
+     "The pale horse goes first this time, to\nthe western stable; then the brown one.", 5, 6),
+    (10, 12, ("truck",),
+     "Drive the loaded truck through the\nbusier streets to the stable.", 5, 6),
+    (11, 13, ("walk", 1, False, 1),
+     "Walk the brown horse to the eastern\nstable, then the pale one. Mind the cars.", 5, 6),
+    (12, 14, ("walk", 1, False, -1),
+     "Walk the brown horse to the western\nstable, then the pale one, in the rush hour.", 6, 6),
+    (13, 15, ("truck",),
+     "Take the horses to the stable in the\ntruck: the last drive of the season.", 6, 6),
+    (14, 16, ("walk", 2, True, -1),
+     "Walk the pale horse, then the brown one\nonto the truck, and drive to the mark.", 6, 6),
 ]
 
 
@@ -351,18 +394,21 @@ def main_menu():
                       overrides={"./label": {"TextMesh": {"fields": {"text": "YES"}}}}),
                 place("MenuButton", "No", position=(1.7, -0.6, 0),
                       overrides={"./label": {"TextMesh": {"fields": {"text": "NO"}}}})]),
-            obj("horse", position=(-4.6, -2.6, 20), children=[
+            # Kept in sight at any screen shape (MultiResSceneItem; x 4.3125 is 4.6 at 16:9).
+            obj("horse stand", position=(0, 0, 20), children=[obj(
+                "horse", position=(-4.3125, -2.6, 0),
+                components=[comp("MultiResSceneItem", {"MultiresScale": False})], children=[
                 obj("body", scale=(1.6, 0.6, 1), components=[comp("MeshRenderer", {"shape": "quad", "color": "#8d5524"})]),
                 obj("head", position=(1.0, 0.5, 0), scale=(0.5, 0.35, 1),
                     components=[comp("MeshRenderer", {"shape": "quad", "color": "#8d5524"})]),
                 obj("legs", position=(0, -0.55, 0), scale=(1.4, 0.5, 1),
-                    components=[comp("MeshRenderer", {"shape": "quad", "color": "#3b2a1a"})])]),
+                    components=[comp("MeshRenderer", {"shape": "quad", "color": "#3b2a1a"})])])]),
             obj("Canvas", components=[comp("Canvas", {"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5})],
                 children=[
                     lg.menu_button("settings", "Settings",
                                    {"object": "Canvas/settings", "component": "SettingsMenu", "method": "open"},
-                                   comp("SettingsMenu", enabled=False), anchor=(1, 0), pos=(-20, 20)),
-                    lg.back_to_cars_button("car carrier", "Car carrier", 200)])]}
+                                   comp("SettingsMenu", enabled=False), anchor=(1, 0), pos=(-20, 20))]
+                + lg.ladder_buttons("horse"))]}
 
 
 def level_selection():

@@ -96,25 +96,45 @@ def place(template, name=None, position=None, rotation=None, scale=None, overrid
     return o
 
 
-def menu_button(name, text, call, behaviour, anchor=(0, 0), pos=(20, 20), width=200):
+def menu_button(name, text, call, behaviour, anchor=(0, 0), pos=(20, 20), width=200, font=28):
     """A menu's canvas button with its label; `call` is what a tap calls, on `behaviour`."""
     anchor = list(anchor)
     return obj(name, components=[
         comp("RectTransform", {"anchorMin": anchor, "anchorMax": anchor, "pivot": anchor,
                                "anchoredPosition": list(pos), "sizeDelta": [width, 56]}),
         comp("Image", {"color": "#13222e"}),
-        comp("Button", {"onClick": [call]}), behaviour], children=[
+        comp("Button", {"onClick": [call]})] + ([behaviour] if behaviour else []), children=[
         obj("label", components=[
             comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}),
-            comp("Text", {"text": text, "fontSize": 28, "alignment": "middleCenter",
+            comp("Text", {"text": text, "fontSize": font, "alignment": "middleCenter",
                           "raycastTarget": False})])])
 
 
-def back_to_cars_button(name, text, width):
-    """The mission menus' way back to the car-transport ladder, bottom left."""
-    return menu_button(name, text, {"object": f"Canvas/{name}", "component": "LadderSwitch",
-                                    "method": "open"},
-                       comp("LadderSwitch", {"ladder": "game"}), width=width)
+# The game's ladders as every main menu offers them: (ladder, button name, label).
+LADDER_BUTTONS = [("game", "cars", "Car transport"), ("pizza", "pizza", "Pizza"),
+                  ("horse", "horse", "Horses"), ("excavator", "excavator", "Digger"),
+                  ("air", "air", "Flight")]
+
+
+def ladder_buttons(current):
+    """The buttons to the game's other ladders, one column at the top left of a main menu
+    (clear of the title and the buttons at every screen shape), labelled alike everywhere."""
+    out = []
+    for ladder, name, text in LADDER_BUTTONS:
+        if ladder != current:
+            out.append(menu_button(name, text, {"object": f"Canvas/{name}", "component": "LadderSwitch",
+                                                "method": "open"},
+                                   comp("LadderSwitch", {"ladder": ladder}), anchor=(0, 1),
+                                   pos=(20, -20 - 68 * len(out)), width=210, font=26))
+    return out
+
+
+def with_ladder_buttons(canvas, current):
+    """A copied main menu's canvas with the ladder buttons of the ladder `current`."""
+    canvas["children"] = [k for k in canvas["children"]
+                          if not any(c["type"] == "LadderSwitch" for c in k.get("components", []))]
+    canvas["children"] += ladder_buttons(current)
+    return canvas
 
 
 def box(name, centre, size, colour, collider=False, tag=None, rotation=None, trigger=False):
@@ -175,15 +195,53 @@ def carrier_body(drivable):
 CAR_HULL = {"size": [1.8, 1.05, 4.2], "center": [0, 0.98, 0]}
 
 
-def car_body(colour):
+TYRES = (("FL", -0.8, 1.4), ("FR", 0.8, 1.4), ("RL", -0.8, -1.4), ("RR", 0.8, -1.4))
+
+
+def tyre_look(side):
+    """A tyre about the local z axis, its hub mark on the outer face (`side` -1 left, 1 right)
+    so that a turn shows."""
+    return [obj("rim", rotation=(90, 0, 0), scale=(0.72, 0.25, 0.72),
+                components=[comp("MeshRenderer", {"shape": "cylinder", "color": "#1e1e1e"})]),
+            box("hub mark", (0, 0.2, 0.14 * side), (0.12, 0.12, 0.02), "#b2bec3")]
+
+
+def car_tyres(spin):
+    """The tyres of a car. "driven": the front pair and the rear axle each turn about their own
+    z axis (tyrerotate, switched by the car's rotateBikeTyres with the pedals); "traffic": both
+    axles turn all the time about their x axis (tyrerotate1); otherwise they stand still."""
+    def tyre(n, x, z, behaviours=(), at=None):
+        side = 1 if x > 0 else -1
+        return obj(f"tyre {n}", position=at or (x, 0.36, z), rotation=(0, 90 * side, 0),
+                   components=list(behaviours), children=tyre_look(1))
+    if spin == "driven":
+        rear = [tyre(n, x, z, at=(0, 0, x)) for n, x, z in TYRES[2:]]
+        for t in rear:  # turned with the axle: its own z already points outward on the right
+            t.pop("rotation")
+            t["children"] = tyre_look(1 if t["position"][2] > 0 else -1)
+        return [tyre(n, x, z, [comp("tyrerotate", enabled=False)]) for n, x, z in TYRES[:2]] + [
+            obj("rear axle", position=(0, 0.36, -1.4), rotation=(0, 90, 0),
+                components=[comp("tyrerotate", enabled=False)], children=rear)]
+    if spin == "traffic":
+        return [obj(f"{end} axle", position=(0, 0.36, z), components=[comp("tyrerotate1")], children=[
+            obj(f"tyre {n}", position=(x, 0, 0), rotation=(0, 0, 90), scale=(0.72, 0.25, 0.72),
+                components=[comp("MeshRenderer", {"shape": "cylinder", "color": "#1e1e1e"})])
+            for n, x, tz in TYRES if tz == z] + [
+            box(f"hub mark {side}", (0.94 * x, 0.2, 0), (0.02, 0.12, 0.12), "#b2bec3")
+            for side, x in (("left", -1), ("right", 1))])
+            for end, z in (("front", 1.4), ("rear", -1.4))]
+    return [obj(f"tyre {n}", position=(x, 0.36, z), rotation=(0, 0, 90), scale=(0.72, 0.25, 0.72),
+                components=[comp("MeshRenderer", {"shape": "cylinder", "color": "#1e1e1e"})])
+            for n, x, z in TYRES]
+
+
+def car_body(colour, spin=None):
     """What a car looks like; its one collider (CAR_HULL) sits on the object that carries it."""
     return [
         box("body", (0, 0.75, 0), (1.8, 0.6, 4.2), colour),
         box("cabin", (0, 1.28, -0.3), (1.6, 0.5, 2.2), "#d6e4f0"),
         box("lights", (0, 0.8, 2.11), (1.5, 0.15, 0.02), "#f5f6fa"),
-    ] + [obj(f"tyre {n}", position=(x, 0.36, z), rotation=(0, 0, 90), scale=(0.72, 0.25, 0.72),
-             components=[comp("MeshRenderer", {"shape": "cylinder", "color": "#1e1e1e"})])
-         for n, x, z in (("FL", -0.8, 1.4), ("FR", 0.8, 1.4), ("RL", -0.8, -1.4), ("RR", 0.8, -1.4))]
+    ] + car_tyres(spin)
 
 
 def wheel(name, x, y, z, radius, spring, damper, travel=0.3):
@@ -227,12 +285,13 @@ def templates():
         for i, z in enumerate([5.4, -3.3, -4.7]) for side, x in (("left", -1.2), ("right", 1.2))])
     t["CarLookalike"] = obj("car look-alike", tag="Truck", components=[comp("BoxCollider", CAR_HULL)],
                             children=car_body("#888888"))
-    t["CarChassis"] = obj("chassis", children=car_body("#888888") + [
+    t["CarChassis"] = obj("chassis", children=car_body("#888888", "driven") + [
         wheel(f"wheel{n}", x, 0.5, z, 0.36, 35000, 4500)
         for n, x, z in (("FL", -0.8, 1.4), ("FR", 0.8, 1.4), ("RL", -0.8, -1.4), ("RR", 0.8, -1.4))])
     t["TrafficCar"] = obj("traffic car", tag="traffic", components=[
         comp("Rigidbody", {"mass": 1200, "isKinematic": True}),
-        comp("BoxCollider", CAR_HULL), comp("CharterScript", {"speed": 6})], children=car_body("#888888"))
+        comp("BoxCollider", CAR_HULL), comp("CharterScript", {"speed": 6})],
+        children=car_body("#888888", "traffic"))
     t["Walker"] = obj("walker", tag="walkers", components=[
         comp("Rigidbody", {"mass": 70, "isKinematic": True}),
         comp("CapsuleCollider", {"radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]}),
@@ -289,7 +348,7 @@ def button_set(name, shown):
             button("right", [145, 20], [110, 110], "arrow_right"),
             button("race", [-20, 20], [110, 170], "gas_pad"),
             button("brake", [-145, 20], [130, 100], "brake_pad"),
-            button("handbrake", [-25, 210], [90, 90], "arrow_down", "#ffd23f")])
+            button("handbrake", [-25, 210], [90, 90], "handbrake")])
 
 
 def canvas(panels, sets):
@@ -493,6 +552,8 @@ def car_object(name, colour, pos, yaw, behaviours, active=True, y=0.1):
                               "brakeTorque": 3500, "maxSteerAngle": 32, "steerSpeed": 140,
                               "topSpeed": 50}),
         comp("AudioSource", {"clip": "hit", "playOnAwake": False}),
+        comp("rotateBikeTyres", {"fTyre1": f"{name}/chassis/tyre FL", "fTyre2": f"{name}/chassis/tyre FR",
+                                 "bTyre": f"{name}/chassis/rear axle"}),
     ] + behaviours, children=[
         place("CarChassis", "chassis", overrides={"./body": {"MeshRenderer": {"fields": {"color": colour}}}})])
 
@@ -575,6 +636,20 @@ def level_cycle(index, level):
         place("Controllers", position=(0, 1000, 9.8)),
         place("Hud", position=(0, 1000, 10)),
     ]
+
+
+def own_story(parts, story, hint=None):
+    """The intro of a mission ladder's level tells that level's own story: the typed texts
+    belong to the car levels' scene indices, so the typist stays off there. With a hint, the
+    intro's HINT button types it under the story (Missions' StartMissionMessage())."""
+    intro = next(p for p in parts if p.get("template") == "Intro")
+    intro["overrides"]["./mission"] = {"Missions": {"enabled": False}}
+    intro["overrides"]["./mission/text"] = {"TextMesh": {"fields": {"text": story}}}
+    if hint:
+        intro["overrides"]["./mission"]["Missions"]["fields"] = {
+            "mission2": hint, "missionTextMesh": "./mission/hint"}
+        intro["overrides"]["./mission/hint canvas"] = {"Canvas": {"enabled": True}}
+    return parts
 
 
 def path_points(points, y=0):
@@ -756,8 +831,10 @@ def loading_level(L, deck, truck_phase, long):
                   car_object("car2", CAR_COLOURS["car2"], c2_start, c2_yaw, car2_beh, active=False)]
     arrow_at = "course/Ring"
     L.objects.append(follow_camera("carcamera", "car1", 7, 3, True, "arrow", arrow_at))
+    # The truck's panel takes car 2's row: the hand-over at "Destination 2" hides the one and
+    # shows the other, so the rows shown never leave a gap.
     panels = [lives_panel("lifecar1", "CAR 1", -100, True), lives_panel("lifecar2", "CAR 2", -150, True),
-              lives_panel("lifes", "TRUCK", -200, False)]
+              lives_panel("lifes", "TRUCK", -150, False)]
     if truck_phase:
         truck_fields = lives_fields("lifes", "lifes", L.tc, prefixed("truck", TRUCK_BUTTONS))
         truck_fields.update({"destination3": "goals/Destination 3", "arrow3": "truckcamera/arrow",
@@ -840,8 +917,10 @@ def unloading_level(L, deck, long, truck_phase=False):
         foot1 = parked_z + foot
         L.route("car1", [(0, parked_z + z1, y1), (0, parked_z + DECK_REAR_Z - 0.5, y1), (0, foot1 - 1), (0, foot1 - 8),
                          (0, 110), bay1, (0, 85)], 12, slow_from=1)
-        panels = [lives_panel("lifecar2", "CAR 2", -100, True), lives_panel("lifecar1", "CAR 1", -150, False),
-                  lives_panel("lifes", "TRUCK", -200, False)]
+        # One vehicle at a time, each hand-over hiding the last panel and showing the next: the
+        # three panels share the top row.
+        panels = [lives_panel("lifecar2", "CAR 2", -100, True), lives_panel("lifecar1", "CAR 1", -100, False),
+                  lives_panel("lifes", "TRUCK", -100, False)]
         truck_panel_and_sets(L, panels, False)
         return
     # Two cars in turn: car 2 first, then car 1 (the rule of these scene indices).
@@ -873,76 +952,27 @@ def unloading_level(L, deck, long, truck_phase=False):
     truck_panel_and_sets(L, panels, False)
 
 
-def ring_level(L, relay, long):
-    if not relay:
-        if long:
-            pts = [(0, 0), (0, 60), (60, 60), (60, 180), (-60, 180), (-60, 60), (-25, 60)]
-        else:
-            pts = [(0, 0), (0, 60), (60, 60), (60, 150)]
-        path = smooth(pts, 20)
-        course = course_rings(1, [(0, 8)] + path[1:], TRUCK_RING)
-        truck_fields = lives_fields("lifes", "lifes", L.tc, prefixed("truck", TRUCK_BUTTONS))
-        truck_fields.update({"truckoriginal": "truck", "truckcamera": "truckcamera"})
-        beh = [comp("TruckWorking", truck_fields),
-               comp("CarsWorking", dict(ring_fields(1, 10), car1=True, arrowtruck="truckcamera/arrow"))]
-        L.objects += [obj("course", children=course), truck_object((0, 0), 0, beh, True),
-                      follow_camera("truckcamera", "truck", 16, 7, True, "arrow", "course/Ring")]
-        L.route("truck", path + [(path[-1][0] + (path[-1][0] - path[-2][0]) * 3,
-                                  path[-1][1] + (path[-1][1] - path[-2][1]) * 3)], 30)
-        truck_panel_and_sets(L, [lives_panel("lifes", "TRUCK", -100, True)], True)
-        return
-    # Car 2 drives onto the truck, the truck takes the rings to its goal, car 1 finishes.
-    slot1, slot2 = "lower front", "lower rear"
-    y2, z2 = SLOTS[slot2]
-    truck_pts = [(0, 0), (0, 60), (60, 60), (60, 140)]
-    tpath = smooth(truck_pts, 20)
-    course = course_rings(1, [(0, 8)] + tpath[1:-1] + [(60, 118)], TRUCK_RING)[:9]
-    course.append(place("Ring", "Ring 10", position=(34, 0, 30), rotation=(0, -120, 0), scale=CAR_RING, active=False))
-    goals = [goal("Destination 2", (0, z2 + 3.1), None, True, y=y2),
-             goal("Destination 3", (60, 140), None, False, big=True)]
-    L.objects += [place("CarrierLookalike", "truck look-alike"), ramp("lower"),
-                  lookalike_car("car1 on deck", CAR_COLOURS["car1"], slot1, yaw=0),
-                  lookalike_car("car2 loaded", CAR_COLOURS["car2"], slot2, yaw=0, active=False),
-                  obj("goals", children=goals), obj("course", children=course)]
-    car_buttons = prefixed("car", CAR_BUTTONS)
-    car2_lives = lives_fields("lifes", "lifecar2", L.tc, car_buttons)
-    car2_lives.update({"car2original": "car2", "car2camera": "carcamera", "car2fake": "car2 loaded",
-                       "lifecar2": "Canvas/carcontrols/lifecar2", "destination2": "goals/Destination 2",
-                       "arrow2": "carcamera/arrow", "destination3": "goals/Destination 3",
-                       "truck": "truck", "truckfake": "truck look-alike", "truckcamera": "truckcamera",
-                       "slope1": "ramp", "slope2": "ramp", "car1fake": "car1 on deck"})
-    car2_lives.update(prefixed("truck", TRUCK_BUTTONS))
-    L.objects.append(car_object("car2", CAR_COLOURS["car2"], (0, -40), 0, [comp("CarsWorking1", car2_lives)]))
+# The truck's ring courses by level: corner points (x, z) from the carrier's stand.
+RING_COURSES = {
+    3: [(0, 0), (0, 60), (60, 60), (60, 150)],
+    8: [(0, 0), (0, 60), (-60, 60), (-60, 180), (-10, 180)],
+    13: [(0, 0), (0, 60), (60, 60), (60, 180), (-60, 180), (-60, 60), (-25, 60)],
+}
+
+
+def ring_level(L):
+    """The truck drives through ten rings; the tenth is the marked place."""
+    path = smooth(RING_COURSES[L.level], 20)
+    course = course_rings(1, [(0, 8)] + path[1:], TRUCK_RING)
     truck_fields = lives_fields("lifes", "lifes", L.tc, prefixed("truck", TRUCK_BUTTONS))
-    truck_fields.update({"destination3": "goals/Destination 3", "arrow3": "truckcamera/arrow3",
-                         "truckoriginal": "truck", "truckcamera": "truckcamera", "truck2fake": "truck parked",
-                         "car1": "car1", "car1fake": "truck/car1 on truck", "car1camera": "car1camera",
-                         "car1lifes": "Canvas/carcontrols/lifecar1", "destination": "course/Ring 10"})
-    truck_fields.update(car_buttons)
+    truck_fields.update({"truckoriginal": "truck", "truckcamera": "truckcamera"})
     beh = [comp("TruckWorking", truck_fields),
-           comp("CarsWorking", dict(ring_fields(1, 10), arrowtruck="truckcamera/arrow"))]
-    L.objects.append(truck_object((0, 0), 0, beh, False,
-                                  cargo_children=[lookalike_car("car1 on truck", CAR_COLOURS["car1"], slot1, yaw=0)],
-                                  deck_cargo=["car2 loaded"]))
-    L.objects.append(obj("truck parked", active=False, position=(60, 0, 132), children=[
-        place("CarrierLookalike", "body"),
-        lookalike_car("car2 on truck", CAR_COLOURS["car2"], slot2, yaw=0)]))
-    car1_beh = [comp("CarsWorking", dict(ring_fields(10, 10), car1=True, car1original="car1",
-                                         arrowtruck="car1camera/arrow")),
-                comp("CarsWorking1", lives_fields("lifes", "lifecar1", L.tc, car_buttons))]
-    L.objects.append(car_object("car1", CAR_COLOURS["car1"], (66, 128), 180, car1_beh, active=False))
-    truck_cam = follow_camera("truckcamera", "truck", 16, 7, False, "arrow", "course/Ring")
-    truck_cam["children"].append(place("Arrow", "arrow3", position=(1.2, 0.9, 4), scale=(0.6, 0.6, 0.6),
-                                       overrides={".": {"TargetPod": {"fields": {"arrowTarget": "goals/Destination 3"}}}}))
-    L.objects += [follow_camera("carcamera", "car2", 7, 3, True, "arrow", "goals/Destination 2"), truck_cam,
-                  follow_camera("car1camera", "car1", 7, 3, False, "arrow", "course/Ring 10")]
-    L.route("car2", [(0, -40), (0, -30), (0, DECK_REAR_Z - LOWER_RAMP_LEN), (0, DECK_REAR_Z + 1, y2), (0, z2 + 4, y2)],
-            16, slow_from=2, slow_speed=9)
-    L.route("truck", tpath + [(60, 148)], 28, slow_from=len(tpath) - 1, slow_speed=14)
-    L.route("car1", [(66, 128), (66, 110), (66, 88), (64, 66), (56, 46), (34, 30), (20, 22)], 24)
-    panels = [lives_panel("lifecar2", "CAR 2", -100, True), lives_panel("lifecar1", "CAR 1", -150, False),
-              lives_panel("lifes", "TRUCK", -200, False)]
-    truck_panel_and_sets(L, panels, False)
+           comp("CarsWorking", dict(ring_fields(1, 10), car1=True, arrowtruck="truckcamera/arrow"))]
+    L.objects += [obj("course", children=course), truck_object((0, 0), 0, beh, True),
+                  follow_camera("truckcamera", "truck", 16, 7, True, "arrow", "course/Ring")]
+    L.route("truck", path + [(path[-1][0] + (path[-1][0] - path[-2][0]) * 3,
+                              path[-1][1] + (path[-1][1] - path[-2][1]) * 3)], 30)
+    truck_panel_and_sets(L, [lives_panel("lifes", "TRUCK", -100, True)], True)
 
 
 LEVELS = [
@@ -954,7 +984,7 @@ LEVELS = [
     (5, "unload", "lower", False, False, 4, 4, 2),
     (6, "load", "lower", False, False, 4, 4, 2),
     (7, "load", "upper", False, True, 5, 5, 2),
-    (8, "relay", None, False, False, 5, 5, 2),
+    (8, "rings", None, False, False, 5, 5, 2),
     (9, "unload", "upper", True, False, 6, 6, 2),
     (10, "unload", "lower", True, False, 6, 6, 3),
     (11, "load", "lower", True, False, 7, 7, 3),
@@ -967,7 +997,6 @@ LEVELS = [
 STORIES = {
     "load": "Loading: car 1 and then car 2 drive their rings onto the {deck} deck of the carrier{truck}.",
     "rings": "Ring course: the truck drives through ten rings to the marked place.",
-    "relay": "Ring relay: car 2 drives onto the truck, the truck takes nine rings to its goal, car 1 drives on to the last ring.",
     "unload": "Unloading: car 2 and then car 1 come off the {deck} deck and park{truck}.",
 }
 
@@ -981,7 +1010,7 @@ def build_level(spec):
     elif kind == "unload":
         unloading_level(L, deck, long, truck_phase)
     else:
-        ring_level(L, kind == "relay", long)
+        ring_level(L)
     truck_text = ""
     if truck_phase:
         truck_text = ", then the truck drives to Destination 3" if kind == "load" else \

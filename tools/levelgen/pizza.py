@@ -12,9 +12,13 @@ level k; the delivery story picks its ending by index, so the order below matter
   6 level4  the short delivery: walk into the car, drive to the parking spot, the lady comes out
   7 level5  the pizza counter: tap pizzas, tap the cash counter, drive the car it brings out
   8 level6  the cash pick-up: walk to the marked spot, keep off the red blocks
+  9 level7  one customer, further off
+ 10 level8  the boy leaves the box at the door
+ 11 level9  the pizza boy walks the last stretch (a shorter walk)
 Each level carries its autopilot routes for the cars under the inactive "autopilot" object.
 """
 import copy
+import math
 import json
 import os
 import sys
@@ -70,8 +74,45 @@ def dialog_host(follow=None, walker=None, arrows=(), fixed=None):
     return host
 
 
+# What each level's intro tells the player.
+STORIES = {
+    1: "Walk to the pizza counter and pick up\nthe pizza. Get in the car, drive to the\n"
+       "customer and hand it over at the door.",
+    2: "Fetch the pizza and drive it to the\ncustomer's house. The pizza boy walks\n"
+       "the last stretch to the door.",
+    3: "Two customers today. Deliver to the\nfirst door, walk back to the car and\n"
+       "drive on to the second customer.",
+    4: "Walk into the car and drive to the\nparking spot by the house: the pizza\n"
+       "lady comes out for her order.",
+    5: "Tap the pizzas to order them, then tap\nthe cash counter. Drive the car it\n"
+       "brings out to the goal.",
+    6: "Walk to the green block to collect\n100 cash. Keep off the red blocks:\n"
+       "touching one fails the level.",
+    7: "A late order across the town: fetch\nthe pizza, drive it over and hand it\n"
+       "over at the door.",
+    8: "The customer wants the box left at the\ndoor. Fetch the pizza and drive it\n"
+       "to the house.",
+    9: "Drive the pizza to the customer's\nhouse: the pizza boy walks it the last\n"
+       "stretch to the door.",
+}
+
+
+# The tip each level's HINT button types.
+HINTS = {
+    1: "The counter is inside the shop: walk\nup to it to take the pizza.",
+    2: "Stop by the house: the pizza boy\ncarries the box to the door.",
+    3: "After the first door, walk back to\nthe car at the kerb.",
+    4: "The glowing box beside the car is\nthe way in.",
+    5: "Tap each pizza once, then the cash\ncounter: the car comes out.",
+    6: "Walk round the red blocks, not\nbetween them.",
+    7: "Traffic is heavier tonight: stop\nbefore the cross streets.",
+    8: "Walk up to the door: the box stays\non the step.",
+    9: "Stop by the house and wait for the\npizza boy.",
+}
+
+
 def cycle(level, host):
-    parts = lg.level_cycle(level + 2, level)
+    parts = lg.own_story(lg.level_cycle(level + 2, level), STORIES[level], HINTS.get(level))
     parts[0] = host
     return parts
 
@@ -125,12 +166,12 @@ def joystick(character):
             comp("Image", {"color": "#ffffff90", "raycastTarget": False})])])
 
 
-def ui_button(name, label, call, position, active):
+def ui_button(name, label, call, position, active, also=()):
     return obj(name, active=active, components=[
         comp("RectTransform", {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
                                "anchoredPosition": position, "sizeDelta": [200, 64]}),
         comp("Image", {"color": "#e08a1e"}),
-        comp("Button", {"onClick": [call]})], children=[
+        comp("Button", {"onClick": [call] + list(also)})], children=[
         obj("label", components=[
             comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}),
             comp("Text", {"text": label, "fontSize": 26, "alignment": "middleCenter",
@@ -236,7 +277,46 @@ def door(name, z, active):
                 comp("BoxCollider", {"size": [1, 1, 1]})])])
 
 
-def delivery_level(level, comment, door_z, second_door_z=None, pizza_boy=False, cars=4, walkers=3):
+# The camera button of the walking levels: the walking camera (the dialog host) sees it in its
+# top right corner and hit-tests it (Mybutton through CameraSwitchScript); a tap flips to the
+# boy's own view and back. The view from his eyes shows the button's other face at the same
+# place, so that the way back stays in sight. Places are for a 16:9 screen (MultiResSceneItem
+# moves them with the screen's shape).
+ICON_AT = (1.2, 0.4)
+ICON_DEPTH = 1.5
+
+
+def icon_stand(name, fov, components):
+    grow = math.tan(math.radians(fov / 2)) / math.tan(math.radians(30))
+    x = round(ICON_AT[0] * grow / (480 / 800 * 16 / 9), 4)
+    return obj(f"{name} stand", position=(0, 0, ICON_DEPTH), children=[
+        obj(name, position=(x, round(ICON_AT[1] * grow, 4), 0), scale=(0.2 * grow, 0.2 * grow, 1),
+            components=components + [comp("MultiResSceneItem", {"MultiresScale": False})])])
+
+
+def camera_button():
+    return icon_stand("camera button", 60, [
+        comp("SpriteRenderer", {"sprite": "camera"}),
+        comp("BoxCollider", {"size": [1.28, 1.28, 0.05]}),
+        comp("AudioSource", {"clip": "click", "playOnAwake": False}),
+        comp("CameraSwitchScript", {"clip": "click", "cam2": "camera_inside",
+                                    "InsideCamera": "player/eyes"}),
+        comp("Mybutton")])
+
+
+def eyes_camera():
+    eyes = obj("eyes", tag="innerCamera", active=False, position=(0, 1.65, 0.3), components=[
+        comp("Camera", {"fieldOfView": 70, "nearClipPlane": 0.05, "farClipPlane": 800, "depth": 3,
+                        "backgroundColor": "#8fb8d8"})],
+        children=[icon_stand("camera button face", 70, [comp("SpriteRenderer", {"sprite": "camera_inside"})]),
+                  # A full-screen camera over another one clears no colour: its own sky, far off.
+                  obj("sky", position=(0, 0, 700), scale=(2400, 1100, 1), components=[
+                      comp("MeshRenderer", {"shape": "quad", "color": "#8fb8d8"})])])
+    return eyes
+
+
+def delivery_level(level, comment, door_z, second_door_z=None, pizza_boy=False, cars=4, walkers=3,
+                   parking_cube=False):
     two = second_door_z is not None
     objects, tc = town_and_traffic(level, cars, walkers)
     car_z = SHOP_Z
@@ -278,9 +358,17 @@ def delivery_level(level, comment, door_z, second_door_z=None, pizza_boy=False, 
                       "arrow_of_car2": "carcamera/arrow 2", "customer": "customer"})
     if pizza_boy:
         story["pizzaboy"] = "pizzaboy"
-    player = walker_root("player", boy_start, [comp("CartoonBoyWorking", story)], boy_visual)
+    player = walker_root("player", boy_start, [comp("CartoonBoyWorking", story)], boy_visual,
+                         extra_children=[eyes_camera()])
     objects.append(player)
-    objects.append(pizza_car("car", (LANE_X, car_z), tc))
+    if parking_cube:
+        # The parking place in front of the customer's house holds the car there 3 s, once
+        # (stopCar on the car; the cube goes when it is used).
+        objects.append(obj("parkingcube", position=(LANE_X, 1.0, door_z - 6), components=[
+            comp("BoxCollider", {"isTrigger": True, "size": [3, 2, 1.5]})], children=[
+            box("mark", (0, -0.97, 0), (3, 0.04, 1.5), "#3498dbaa")]))
+    objects.append(pizza_car("car", (LANE_X, car_z), tc,
+                             extra=[comp("stopCar")] if parking_cube else ()))
     door_path = f"house {first_door}/{first_door}"
     car_arrows = [arrow("arrow", door_path, False)]
     walk_arrows = [arrow("arrow counter", "shop/Pizza Counter", True),
@@ -289,12 +377,16 @@ def delivery_level(level, comment, door_z, second_door_z=None, pizza_boy=False, 
         car_arrows.append(arrow("arrow 2", "house Destination (3)/Destination (3)", False, x=0.6))
         walk_arrows.append(arrow("arrow door 2", "house Destination (3)/Destination (3)", False))
     objects.append(car_camera("carcamera", "car", car_arrows))
-    host = dialog_host(follow="player", walker="player/boy", arrows=walk_arrows)
+    host = dialog_host(follow="player", walker="player/boy", arrows=walk_arrows + [camera_button()])
     ui = [lg.lives_panel("lifes", "CAR", -100, False), lg.button_set("carbuttons", False),
           joystick("player"),
           ui_button("out of car", "OUT OF CAR",
                     {"object": "player", "component": "CartoonBoyWorking", "method": "OutOfCar"},
-                    [-20, -200], False)]
+                    [-20, -200], False,
+                    # On foot again behind the follow camera, whatever view was on before.
+                    also=[{"object": "Main Camera/camera button stand/camera button",
+                           "component": "CameraSwitchScript", "method": "CameraEnableDisable",
+                           "argument": False}])]
     end = (second_door_z if two else door_z) + 30
     pts = lane(car_z + 4, door_z - 14, 26) + lane(door_z - 8, end, 10, step=6, last=0)
     if two:
@@ -326,8 +418,10 @@ def short_delivery(level, comment):
               "right": BUTTONS + "/right", "left": BUTTONS + "/left",
               "kkmh": "Canvas/carcontrols/kmh", "rpm": "Canvas/carcontrols/rpm",
               "carcontrol": BUTTONS}
+    # Detection's probe snaps the car into the bay once it stands over the plate "Parking".
     car = pizza_car("car", (LANE_X, car_z), tc, kinematic=False, extra=[
-        comp("maincharacter", fields), comp("Animation", {"clip": "idle", "clips": clips("idle")})])
+        comp("maincharacter", fields), comp("Animation", {"clip": "idle", "clips": clips("idle")}),
+        comp("Detection", {"parking": "parked", "parkingRef": "parking pose"})])
     car["children"].append(seated)
     prop = obj("pizza boy at the shop", position=(15, 0, car_z + 4), components=[
         comp("pizzaboy1", {"pizzaboyBox": "pizza boy at the shop/box", "pizza": "pizza boy at the shop/pizza",
@@ -339,8 +433,17 @@ def short_delivery(level, comment):
     parking = obj("Parkingpizadelivery2", position=(LANE_X, 0, park_z), components=[
         comp("BoxCollider", {"isTrigger": True, "size": [4, 2, 3], "center": [0, 1, 0]})], children=[
         box("mark", (0, 0.03, 0), (4, 0.04, 3), "#2ecc71aa")])
-    lady = figure("pizza lady", "#e84393", ["idle"], position=(DOOR_X - 2, 0, park_z), yaw=-90, active=False)
-    objects += [walker, car, prop, parking, lady, door("house door", park_z, True),
+    plate = obj("Parking", position=(LANE_X, -0.2, park_z), components=[
+        comp("BoxCollider", {"isTrigger": True, "size": [3, 0.5, 8]})])
+    pose = obj("parking pose", position=(LANE_X, 0, park_z + 1))
+    parked = box("parked", (LANE_X + 2.6, 1.2, park_z + 1), (0.3, 2.4, 0.3), "#2ecc71")
+    parked["active"] = False
+    # She lets a balloon go as she comes out; it rises 0.1 a frame (DelItSelf) out of sight.
+    balloon = obj("balloon", position=(0.5, 2.2, 0), scale=(0.5, 0.6, 0.5), components=[
+        comp("MeshRenderer", {"shape": "sphere", "color": "#e74c3c"}), comp("DelItSelf")])
+    lady = figure("pizza lady", "#e84393", ["idle"], position=(DOOR_X - 2, 0, park_z), yaw=-90, active=False,
+                  children=[balloon])
+    objects += [walker, car, prop, parking, plate, pose, parked, lady, door("house door", park_z, True),
                 car_camera("carcamera", "car", [arrow("arrow", "Parkingpizadelivery2", False)])]
     host = dialog_host(follow="walker", arrows=[arrow("arrow car", "car", True)])
     drive_set = lg.button_set("carbuttons", True)
@@ -431,19 +534,19 @@ def load(name):
         return json.load(f)
 
 
-LEVEL_COUNT = 6
+LEVEL_COUNT = 9
 
 
 def main_menu():
     menu = load("mainmenu.json")
-    menu["//"] = ("The pizza ladder's main menu: PLAY opens its level list; CAR TRANSPORT goes back to "
-                  "the car-carrier game. Written by tools/levelgen/pizza.py.")
+    menu["//"] = ("The pizza ladder's main menu: PLAY opens its level list; the buttons top left open "
+                  "the other ladders. Written by tools/levelgen/pizza.py.")
     for o in menu["objects"]:
         if o.get("name") == "title":
             o["components"][0]["fields"]["text"] = "PIZZA"
             o["children"][0]["components"][0]["fields"]["text"] = "pizza delivery"
         if o.get("name") == "Canvas":
-            o["children"].append(lg.back_to_cars_button("car transport", "Car transport", 220))
+            lg.with_ladder_buttons(o, "pizza")
     return menu
 
 
@@ -479,7 +582,8 @@ def level_list():
 
 LADDER = {
     "//": "The pizza-delivery missions. Level k sits at scene index k + 2: the delivery story "
-          "ends by index (3: one customer, 4: the pizza boy walks, 5: two customers). Written by "
+          "ends by index (3 and 9: one customer, 4 and 11: the pizza boy walks, 5: two customers, "
+          "10: the box left at the door). Written by "
           "tools/levelgen/pizza.py.",
     "scenes": [
         {"name": "mainmenu", "file": "pizza/mainmenu.json"},
@@ -491,6 +595,9 @@ LADDER = {
         {"name": "level4", "file": "pizza/level4.json"},
         {"name": "level5", "file": "pizza/level5.json"},
         {"name": "level6", "file": "pizza/level6.json"},
+        {"name": "level7", "file": "pizza/level7.json"},
+        {"name": "level8", "file": "pizza/level8.json"},
+        {"name": "level9", "file": "pizza/level9.json"},
         {"name": "ending", "file": "credits.json"},
     ],
 }
@@ -504,7 +611,7 @@ def outputs():
         os.path.join(OUT, "levelselection.json"): level_list(),
         os.path.join(OUT, "level1.json"): delivery_level(
             1, "Level 1, scene index 3. Fetch the pizza at the counter, drive it to the customer "
-               "and hand it over at the door. " + gen, door_z=86),
+               "and hand it over at the door. " + gen, door_z=86, parking_cube=True),
         os.path.join(OUT, "level2.json"): delivery_level(
             2, "Level 2, scene index 4. As level 1; at the door the pizza boy walks the pizza "
                "over. " + gen, door_z=20, pizza_boy=True),
@@ -521,6 +628,17 @@ def outputs():
         os.path.join(OUT, "level6.json"): cash_pickup(
             6, "Level 6, scene index 8. Walk to the green block for 100 cash; touching a red "
                "block fails. " + gen),
+        # The story's other door endings, by index: 9 as 3, 10 the box left at the door, 11 the
+        # pizza boy's shorter walk.
+        os.path.join(OUT, "level7.json"): delivery_level(
+            7, "Level 7, scene index 9. As level 1, with more traffic and the customer further "
+               "off. " + gen, door_z=146, cars=6, walkers=4),
+        os.path.join(OUT, "level8.json"): delivery_level(
+            8, "Level 8, scene index 10. At the door the boy leaves the box on the step. " + gen,
+            door_z=56, cars=5, walkers=4),
+        os.path.join(OUT, "level9.json"): delivery_level(
+            9, "Level 9, scene index 11. As level 2; the pizza boy walks a shorter way. " + gen,
+            door_z=116, pizza_boy=True, cars=5, walkers=4),
     }
     return out
 

@@ -180,6 +180,32 @@ TEST_F(WindowRunTest, F12SavesAScreenshotInTheCurrentFolder) {
     EXPECT_EQ(shots, 1);
 }
 
+// A scene that arrives at the end of a frame is not drawn before its first frame has run (a
+// level would show its HUD for a frame under where its intro comes up): an F12 screenshot asked
+// for in that frame is of the next picture.
+TEST_F(WindowRunTest, ASceneJustLoadedIsNotShownBeforeItsFirstFrame) {
+    SDL_Event f12{};
+    f12.type = SDL_KEYDOWN;
+    f12.key.keysym.sym = SDLK_F12;
+    queue({f12});
+    options.ladder = std::string(HAULAGE_TEST_FIXTURES) + "/window/two_scenes.json";
+    options.scene = "first";
+    options.script = script("1 load second\n");
+    options.frames = 3;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    const int status = app::runWindowed(options);
+    fs::current_path(before);
+    EXPECT_EQ(status, 0);
+    std::vector<std::string> shots;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("haulage-", 0) == 0) shots.push_back(name);
+    }
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].substr(shots[0].rfind('-')), "-2.png") << shots[0];
+}
+
 TEST_F(WindowRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     options.frames = 2;
     options.screenshot = (dir / "missing" / "shot.png").string();

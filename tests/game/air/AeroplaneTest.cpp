@@ -53,7 +53,7 @@ TEST_F(AeroplaneTest, GoalWithinTwoUnitsAlongTheTestedAxisWins) {
         const Vector3 axis = c.twin ? Vector3::up() : Vector3::forward();
         obstacle("goal", "lvlcmplt", {}, axis, c.gap);
         seconds(1.2);
-        EXPECT_EQ(w.ending(), c.wins);
+        EXPECT_EQ(w.completing(), c.wins);
         EXPECT_EQ(successShown(), c.wins);
         EXPECT_EQ(named("goalMarker").activeSelf(), !c.wins);
         EXPECT_EQ(named("arrow").activeSelf(), !c.wins);
@@ -186,6 +186,41 @@ TEST_F(AeroplaneTest, AnObstacleThatStaysInTheRayStartsOneFailure) {
     EXPECT_EQ(logsContaining("My Failtower"), 30);  // still cast and logged each frame
     seconds(1.2);
     EXPECT_EQ(blasts(), 1);
+}
+
+// The plane grazes an obstacle, then its ray meets the goal: each ending starts once, and the
+// dialog that comes first decides the level (the other sequence stands still under it).
+struct ObstacleThenGoalCase {
+    bool twin;
+    int goalAfterFrames;  // frames between the obstacle hit and the goal hit
+    bool wins;
+};
+
+TEST_F(AeroplaneTest, GoalReachedAfterAnObstacleStillEndsTheLevel) {
+    for (ObstacleThenGoalCase c :
+         {ObstacleThenGoalCase{false, 3, true}, ObstacleThenGoalCase{true, 3, true},
+          ObstacleThenGoalCase{true, 40, true}, ObstacleThenGoalCase{false, 12, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "twin " << c.twin << " goal after " << c.goalAfterFrames);
+        SetUp();
+        AeroplaneWatch& w = c.twin ? static_cast<AeroplaneWatch&>(plane<AeroplaneFunctions1>())
+                                   : static_cast<AeroplaneWatch&>(plane<AeroplaneFunctions>());
+        const Vector3 axis = c.twin ? Vector3::up() : Vector3::forward();
+        Object& tower = obstacle("tower", "Untagged", {}, axis, 1);
+        Object& goal = obstacle("goal", "lvlcmplt", {}, axis, 1);
+        goal.setActive(false);
+        frame();
+        tower.setActive(false);
+        frames(c.goalAfterFrames - 1);
+        goal.setActive(true);
+        seconds(2.5);
+        EXPECT_TRUE(w.failing());
+        EXPECT_TRUE(w.completing());
+        EXPECT_EQ(successShown(), c.wins);
+        EXPECT_EQ(failureShown(), !c.wins);
+        EXPECT_EQ(time().timeScale, 0);
+        EXPECT_LE(blasts(), 1);
+    }
 }
 
 class PlaneControllerTest : public AirFixture {

@@ -148,11 +148,20 @@ TEST_F(CountdownTest, PauseButtonPausesAndResumeRestores) {
     EXPECT_EQ(host::audio().volume(), 1);
     for (const char* hud : {"hud/cashbar", "hud/timebg", "hud/pausebg", "carcontrols"})
         EXPECT_TRUE(active(hud)) << hud;
-    EXPECT_FALSE(active("controllers/pause"));             // the resume's ShowAdd hid it again
+    EXPECT_TRUE(active("controllers/pause"));              // back after the resume's ShowAdd hid it
     EXPECT_EQ(count("Interstitial is not ready yet"), 2);  // pause and resume both ask
 
     frameOf(1);
     EXPECT_FLOAT_EQ(TimeController::timeToCompleteLevel, left - 1);
+
+    // The player can pause again, as often as they like.
+    tap("controllers/pause");
+    EXPECT_TRUE(active("dialogs/paused"));
+    EXPECT_TRUE(TimeController::isGamePaused);
+    EXPECT_EQ(host::time().timeScale, 0);
+    dialogs().Btn_Resume();
+    EXPECT_TRUE(active("controllers/pause"));
+    EXPECT_FALSE(TimeController::isGamePaused);
 }
 
 // Losing the window's focus pauses a running level like the pause button, and nothing else.

@@ -71,3 +71,15 @@ haulage_scenario(flow_level_narrow_screen
 haulage_scenario(flow_mission_ladders
   ARGS --headless --script ${flow}/mission_ladders.script
   EXIT 0 OUTPUT ${no_scene_fault})
+
+# The settings screen's Rate us and ad banner buttons reach the store link and the ad glue.
+haulage_scenario(flow_settings_services
+  ARGS --headless --platform android --script ${flow}/settings_services.script
+  EXIT 0 OUTPUT
+    "\\[frame 21\\] platform: url.open \"https://store.example.com/store/apps/details\\?id=com.example.haulage&hl=en\""
+    "\\[frame 31\\] platform: banner.destroy #1" "\\[frame 41\\] Adnetworks Initialized"
+    "\\[frame 41\\] platform: banner.create #3")
+# Give up on the pause dialog shows the game-over dialog.
+haulage_scenario(flow_pause_give_up
+  ARGS --headless --scene ${standin} --index 3 --script ${flow}/pause_give_up.script
+  EXIT 0)

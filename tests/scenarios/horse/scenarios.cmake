@@ -5,7 +5,7 @@
 set(horse ${CMAKE_CURRENT_LIST_DIR})
 
 set(every_horse_level_won)
-foreach(level RANGE 1 4)
+foreach(level RANGE 1 14)
   math(EXPR index "${level} + 2")
   list(APPEND every_horse_level_won "autoplay: level${level} \\(scene ${index}\\): won in")
 endforeach()
@@ -19,7 +19,7 @@ haulage_scenario(horse_truck_fifth_crash
 haulage_scenario(horse_footsteps
   ARGS --headless --quiet --ladder horse --scene level2 --script ${horse}/footsteps.script EXIT 0)
 haulage_scenario(horse_last_level
-  ARGS --headless --quiet --ladder horse --scene level4 --script ${horse}/last_level.script EXIT 0)
+  ARGS --headless --quiet --ladder horse --scene level14 --script ${horse}/last_level.script EXIT 0)
 haulage_scenario(horse_menus
   ARGS --headless --quiet --ladder horse --script ${horse}/menus.script EXIT 0)
 haulage_scenario(horse_back_to_car_carrier

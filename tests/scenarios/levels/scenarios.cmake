@@ -29,3 +29,7 @@ haulage_generated_scenes(levels levelgen)
 haulage_scenario(levels_rounds_leave_nothing_behind
   ARGS --headless --quiet --ladder air --autoplay all --rounds 5
   EXIT 0 OUTPUT "autoplay: round 5: ")
+
+# The driven car's tyres turn with its pedals.
+haulage_scenario(levels_tyres_turn
+  ARGS --headless --quiet --scene level6 --script ${levels}/tyres.script EXIT 0)

@@ -4,7 +4,7 @@
 set(pizza ${CMAKE_CURRENT_LIST_DIR})
 
 set(every_pizza_level_won)
-foreach(level RANGE 1 6)
+foreach(level RANGE 1 9)
   math(EXPR index "${level} + 2")
   list(APPEND every_pizza_level_won "autoplay: level${level} \\(scene ${index}\\): won in")
 endforeach()
@@ -16,6 +16,17 @@ haulage_scenario(pizza_fifth_crash
   ARGS --headless --quiet --ladder pizza --scene level1 --script ${pizza}/fifth_crash.script EXIT 0)
 haulage_scenario(pizza_menus
   ARGS --headless --quiet --ladder pizza --script ${pizza}/menus.script EXIT 0)
+haulage_scenario(pizza_hint
+  ARGS --headless --quiet --ladder pizza --scene level1 --script ${pizza}/hint.script EXIT 0)
+haulage_scenario(pizza_camera_switch
+  ARGS --headless --quiet --ladder pizza --scene level1 --script ${pizza}/camera_switch.script
+  EXIT 0)
+haulage_scenario(pizza_door_box_left
+  ARGS --headless --quiet --ladder pizza --scene level8 --script ${pizza}/door_endings.script
+  EXIT 0)
+haulage_scenario(pizza_door_pizza_boy
+  ARGS --headless --quiet --ladder pizza --scene level9 --script ${pizza}/door_pizza_boy.script
+  EXIT 0)
 haulage_scenario(pizza_counter
   ARGS --headless --quiet --ladder pizza --scene level5 --script ${pizza}/counter.script EXIT 0)
 haulage_scenario(pizza_cash_fail

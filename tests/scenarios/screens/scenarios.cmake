@@ -43,10 +43,12 @@ haulage_screen(level_list ARGS --scene levelselection --script ${screens}/levell
   "190,320=#ffffff" "1090,320=#ffffff" "300,470=#dbdbe0~16" "640,470=#56606b" "30,690=#e08a1e")
 
 # Loading screen part way: the shade over the list, LOADING, the steering wheel's hub, the bar
-# filled from its left end and still empty at its right end.
+# filled from its left end and still empty at its right end; the colour ring begun at the top,
+# the ticking arrow beside the title, the status text and the count under the bar.
 haulage_screen(loading ARGS --scene levelselection --script ${screens}/loading.script CHECKS
   "5,5=#101820" "530,160+220,40=#ffd23f" "640,330=#bfbfc7~16"
-  "350,490=#e08a1e" "930,490=#3b4b5a")
+  "350,490=#e08a1e" "930,490=#3b4b5a" "645,218+20,20=#2ecc71~16" "790,155+60,50=#5ee05a~40"
+  "560,425+160,35=#ffffff" "490,517+20,6=#ffd23f" "600,535+80,30=#ffffff")
 
 # A level running (the stand-in level of the level-cycle tests, at level 1's index): the sky (the intro camera is off), the cash panel with its green figure, the
 # countdown panel with its white figure and the sky between them, the pause button with its
@@ -55,10 +57,12 @@ haulage_screen(loading ARGS --scene levelselection --script ${screens}/loading.s
 set(level_lives "52,125=#d32d32~24" "102,125=#d32d32~24" "152,125=#d32d32~24"
   "202,125=#d32d32~24" "252,125=#d32d32~24" "76,122=#8fb8d8" "285,122=#8fb8d8")
 # The arrows' heads point their way (a head's top corner beside the other arrow's shaft end),
-# the pedals stand apart with the sky between them, the yellow handbrake arrow above race.
+# the pedals stand apart with the sky between them, the handbrake's yellow badge with its white
+# P above race.
 set(level_buttons "70,650=#ffffff" "66,625=#ffffff" "100,625=#494c4e~12" "127,650=#494c4e~12"
   "185,650=#ffffff" "188,625=#ffffff" "145,625=#494c4e~12"
-  "1210,510=#46b140~24" "1085,540=#c83f35~24" "1152,540=#8fb8d8" "1210,370=#ffd23f~16"
+  "1210,510=#46b140~24" "1085,540=#c83f35~24" "1152,540=#8fb8d8" "1182,375=#ecb933~16"
+  "1238,375=#ecb933~16" "1195,345+30,50=#ffffff"
   "1210,425=#8fb8d8" "1100,600=#8fb8d8")
 haulage_screen(level_hud ARGS --scene ${PROJECT_SOURCE_DIR}/tests/fixtures/flow/standin_level.json --index 3 --script ${screens}/level_hud.script CHECKS
   "5,300=#8fb8d8" "40,25=#0d1720" "260,75=#0d1720" "50,30+80,40=#7bed9f" "400,50=#8fb8d8"
@@ -99,3 +103,53 @@ foreach(row "success|Dia_Success|success" "failed|Dia_Failed|failed"
     --script ${screens_out}/${name}.script
     CHECKS ${dialog_checks} ${${name}_checks})
 endforeach()
+
+# The same screens at 4:3 (1024 x 768) and 19.5:9 (1560 x 720), where a layout made for 16:9
+# would overlap or leave the screen. The main menu: the ladder buttons' column top left, apart
+# from each other and from the title; Settings whole, with no other label running into it
+# from the left; PLAY and FEEDBACK whole with the background beside them.
+haulage_screen(main_menu_4x3 ARGS --screen 1024x768 --frames 5 CHECKS
+  "25,30=#13222e" "110,75=#27475e" "215,100=#27475e" "230,90+20,95=#ffd23f"
+  "845,705=#13222e" "844,703+16,44!=#ffffff" "862,705+30,40=#ffffff"
+  "360,300=#9a5f15" "845,440=#9a5f15" "860,440=#27475e")
+haulage_screen(main_menu_19x9 ARGS --screen 1560x720 --frames 5 CHECKS
+  "30,30=#13222e" "138,90=#27475e" "300,100=#27475e" "520,90+20,80=#ffd23f"
+  "1345,640=#13222e" "1343,645+20,45!=#ffffff" "1375,650+30,35=#ffffff"
+  "640,300=#9a5f15" "1090,420=#9a5f15" "1110,420=#27475e")
+
+# An excavator level at 4:3: the DIG pad and its label inside the screen, the gas pad too.
+haulage_screen(excavator_4x3 ARGS --ladder excavator --scene level1 --screen 1024x768
+  --script ${screens}/start_4x3.script CHECKS
+  "140,530=#ffffff" "100,650+90,50=#ffd23f" "985,600=#54c24c~24")
+
+# A flight level's intro: the mission panel, with no radar drawn over it (the radar shows
+# with the flight controls only).
+haulage_screen(air_intro ARGS --ladder air --scene level1 --frames 5 CHECKS
+  "40,210=#0d1720" "140,120=#1b3141" "140,210=#1b3141" "600,120+80,40=#ffd23f")
+
+# The pads' faces say what they do: while a dig is under way the DIG pad shows an hourglass
+# (glass and sand, no padlock's grey shackle); the flight fire button is a red disc with a
+# white crosshair, the screen showing round its corners.
+haulage_screen(excavator_dig_busy ARGS --ladder excavator --scene level1 --frames 50
+  --script ${screens}/dig_busy.script CHECKS
+  "165,495=#f2cc73~16" "180,560=#cc8c26~16" "150,470+60,20!=#b8bdc7~24")
+haulage_screen(air_fire_button ARGS --ladder air --scene level1 --frames 40
+  --script ${screens}/start.script CHECKS
+  "1080,645=#ffffff" "1068,633=#d63d33~24" "1030,595+8,8!=#d63031")
+
+# The lives rows close up: in level 4 the truck's panel shows in the top row once car 2 has
+# handed over (its label and five hearts there, nothing in the rows below).
+haulage_screen(truck_lives ARGS --scene level4 --frames 50 --script ${screens}/truck_lives.script
+  CHECKS "100,110+250,30=#d32d32~24" "30,112+70,20=#ffffff" "100,160+250,80!=#d32d32~24")
+
+# The vehicle shop: SELECT with room round its label (the button's face on either side of the
+# text), and the two arrows.
+haulage_screen(shop ARGS --ladder excavator --scene shop --frames 5 CHECKS
+  "525,600=#9a5f15" "755,600=#9a5f15" "515,560+45,80!=#1b1b1b~24" "720,560+45,80!=#1b1b1b~24"
+  "600,580+80,40=#1b1b1b~24" "300,360=#9a5f15" "980,360=#9a5f15")
+
+# The walking camera's camera button in a pizza level: after a tap the view from the boy's
+# eyes shows the button's green-lensed face in the same corner, the rest under its own sky.
+haulage_screen(camera_button ARGS --ladder pizza --scene level1 --frames 60
+  --script ${screens}/camera_button.script CHECKS
+  "1138,198=#4ed95a~24" "1110,215=#b1b5be~24" "640,150=#5f7d96~24")
