@@ -47,7 +47,7 @@ std::string PlatformCall::describe() const {
 
 void LocalPlatform::record(PlatformCall call, bool notable) {
     if (policy_ == LogPolicy::EveryCall || notable) hostLog("platform", call.describe());
-    // The oldest half goes at twice the kept number: a rare move of a few thousand entries.
+    // The oldest half goes at twice the kept number: a rare move of a few hundred entries.
     if (calls_.size() >= 2 * kKeptCalls)
         calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(kKeptCalls));
     calls_.push_back(std::move(call));

@@ -38,7 +38,7 @@ class LocalPlatform : public PlatformServices {
 
     // The calls since the last clearCalls(), oldest first; a long run keeps only the latest
     // (at least kKeptCalls), so that a game that runs for hours does not grow with them.
-    static constexpr std::size_t kKeptCalls = 4096;
+    static constexpr std::size_t kKeptCalls = 256;
     const std::vector<PlatformCall>& calls() const { return calls_; }
     // Every call since the last clearCalls(), those no longer kept included.
     std::uint64_t callCount() const { return callCount_; }

@@ -20,8 +20,8 @@ TEST_F(PlatformCalls, ALongRunKeepsTheLatestCallsInOrder) {
     auto url = [](int i) { return "https://example.org/" + std::to_string(i); };
     for (int i = 0; i < kCalls; ++i) headless.openUrl(url(i));
     const auto& calls = headless.calls();
-    EXPECT_LE(calls.size(), 8192u) << "the record grows with every call";
-    ASSERT_GE(calls.size(), 1000u) << "recent calls must stay readable";
+    EXPECT_LE(calls.size(), 2 * LocalPlatform::kKeptCalls) << "the record grows with every call";
+    ASSERT_GE(calls.size(), LocalPlatform::kKeptCalls) << "recent calls must stay readable";
     const int first = kCalls - static_cast<int>(calls.size());
     for (std::size_t i = 0; i < calls.size(); i += 97)
         EXPECT_EQ(calls[i].name, url(first + int(i)));
