@@ -1,6 +1,9 @@
 // The settings file: where it is found, what a good one fills in, and how a missing, malformed
 // or partly wrong file is reported and leaves the settings empty without stopping the game.
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "ServicesFixture.h"
 #include "host/scene/SceneManager.h"
@@ -126,6 +129,24 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"nul_after_the_object", "nul_after.json", "/: malformed JSON (a NUL byte"},
         BrokenCase{"not_an_object", "list.json", "/: expected an object"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Valid JSON, but a megabyte past any settings file: not read at all, rather than held whole.
+TEST_F(SettingsTest, AFileFarLargerThanSettingsIsNotRead) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("haulage-settings-" + std::to_string(::getpid()));
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << std::ifstream(servicesFixture("good.json"), std::ios::binary).rdbuf();
+        out << std::string(ServiceSettings::kFileLimit, ' ');
+    }
+    EXPECT_FALSE(ServiceSettings::load(file));
+    std::filesystem::remove(file);
+    EXPECT_EQ(linesStartingWith("services: "),
+              std::vector<std::string>{"services: " + file.string() +
+                                       ": cannot be read (larger than 1048576 bytes); the ad, "
+                                       "store and mail settings are empty"});
+    for (const std::string& v : allSettings()) EXPECT_EQ(v, "");
+}
 
 TEST_F(SettingsTest, ReadOnceAtFirstUseFromTheVariable) {
     ServiceSettings::reset();
