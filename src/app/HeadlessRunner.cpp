@@ -24,10 +24,8 @@ int runHeadless(const Options& o) {
     printLog(o);
     host::input().setPlatform(o.platform);
     host::input().setScreenSize(o.screenWidth, o.screenHeight);
-    if (o.prefs.empty())
-        host::prefs().useMemory();
-    else
-        host::prefs().useFile(o.prefs);
+    if (int status = checkInputFiles(); status >= 0) return status;
+    if (int status = openPrefs(o, false); status >= 0) return status;
 
     ScriptPlayer script;
     if (int status = script.load(o.script); status >= 0) return status;

@@ -2,15 +2,16 @@
 #include "app/RunSetup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "host/core/InputFile.h"
 #include "host/core/Log.h"
 #include "host/core/Random.h"
 #include "host/prefs/Prefs.h"
 #include "host/scene/SceneDump.h"
 #include "host/scene/SceneManager.h"
+#include "services/ServiceSettings.h"
 
 namespace app {
 
@@ -62,14 +63,8 @@ int openStartScene(const Options& o) {
     return -1;
 }
 
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
+// Far beyond any script written by hand or recorded.
+constexpr std::size_t kScriptLimit = 16u << 20;
 
 }  // namespace
 
@@ -77,12 +72,13 @@ int ScriptPlayer::load(const std::string& path) {
     if (path.empty()) return -1;
     std::string name = std::filesystem::path(path).filename().string();
     actions_ = ScriptActions(name);
-    std::string text;
-    if (!readFile(path, text)) {
-        std::fprintf(stderr, "haulage: cannot read script %s\n", path.c_str());
+    const host::InputFile in = host::readInputFile(path, kScriptLimit);
+    if (!in.ok()) {
+        std::fprintf(stderr, "haulage: cannot read script %s: %s\n", path.c_str(),
+                     in.error.c_str());
         return 2;
     }
-    script_ = parseScript(text, name);
+    script_ = parseScript(in.text, name);
     if (!script_.errors.empty()) {
         for (const auto& e : script_.errors) std::fprintf(stderr, "%s\n", e.c_str());
         return 2;
@@ -107,6 +103,39 @@ void printLog(const Options& o) {
     host::Log::instance().setSink([](std::uint64_t frame, const std::string& line) {
         std::printf("[frame %llu] %s\n", static_cast<unsigned long long>(frame), line.c_str());
     });
+}
+
+int openPrefs(const Options& o, bool windowed) {
+    if (!o.prefs.empty()) {
+        if (std::string refusal = host::prefs().useFile(o.prefs); !refusal.empty()) {
+            std::fprintf(stderr, "haulage: --prefs %s\n", refusal.c_str());
+            return 2;
+        }
+        return -1;
+    }
+    if (!windowed) {
+        host::prefs().useMemory();
+        return -1;
+    }
+    const std::string file = host::Prefs::defaultPath();
+    if (file.empty())
+        host::hostLog("prefs", "no data folder (HOME unset): progress is kept in memory");
+    else if (std::string refusal = host::prefs().useFile(file); !refusal.empty())
+        host::hostLog("prefs", refusal + "; progress is kept in memory");
+    return -1;
+}
+
+int checkInputFiles() {
+    const char* settings = std::getenv("HAULAGE_SETTINGS");
+    if (!settings || !*settings) return -1;
+    // A missing or unreadable file is the settings reader's to report; the run goes on.
+    const host::InputFile in = host::readInputFile(settings, ServiceSettings::kFileLimit);
+    if (in.status != host::InputFileStatus::notRegular &&
+        in.status != host::InputFileStatus::tooLarge)
+        return -1;
+    std::fprintf(stderr, "haulage: HAULAGE_SETTINGS=%s: cannot be read: %s\n", settings,
+                 in.error.c_str());
+    return 2;
 }
 
 int openGame(const Options& o) {

@@ -35,6 +35,16 @@ class ScriptPlayer {
 // Prints the developer log as "[frame N] text" unless --quiet.
 void printLog(const Options& o);
 
+// Opens the preferences: --prefs, else the user's data folder when `windowed`, else memory.
+// A --prefs path that no store may use is a usage error (the exit status, with the line
+// printed); the default one is reported in the log and the run keeps progress in memory.
+// Returns -1 when the run goes on.
+int openPrefs(const Options& o, bool windowed);
+
+// Checks the files the run will read before it starts: $HAULAGE_SETTINGS, when set, must name
+// a regular file of settings size. Returns -1, or the exit status with the line printed.
+int checkInputFiles();
+
 // Seeds the random numbers, reads the ladder and opens the start scene. The input platform,
 // the screen size and the preferences are already in place, since the scene's first hooks read
 // them. Returns -1 when the scene is running, else the exit status (problems printed).

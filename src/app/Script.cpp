@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -101,14 +103,44 @@ const std::map<std::string, Shape>& shapes() {
     return s;
 }
 
+// A finite number that a float holds: "nan", "inf" and 1e39 are usage errors, never values
+// that make a check pass or a position blow up.
 bool isNumber(const std::string& s) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    std::strtod(s.c_str(), &end);
-    return end && *end == '\0';
+    double d = 0;
+    const char* end = s.data() + s.size();
+    const auto r = std::from_chars(s.data(), end, d);
+    return r.ec == std::errc() && r.ptr == end && !s.empty() && std::isfinite(d) &&
+           std::fabs(d) <= std::numeric_limits<float>::max();
 }
 
-bool isBool(const std::string& s) { return s == "true" || s == "false"; }
+// Every digit of `s` read as a whole number of type T, within its range.
+template <class T>
+bool isWhole(const std::string& s, T& out) {
+    const char* end = s.data() + s.size();
+    const auto r = std::from_chars(s.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end && !s.empty();
+}
+
+bool isDigits(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A scene is named, or given by its index in the ladder.
+std::string checkScene(const std::string& cmd, const std::string& s) {
+    int index = 0;
+    if (s.empty()) return cmd + " takes a scene name or index, not an empty word";
+    if (isDigits(s) && !isWhole(s, index)) return "scene index " + s + " is out of range";
+    return {};
+}
+
+std::string checkInt32(const std::string& what, const std::string& s) {
+    int v = 0;
+    return isWhole(s, v) ? std::string() : what + " '" + s + "' is not a 32-bit integer";
+}
+
+bool isBool(const std::string& s) {
+    return s == "true" || s == "false";
+}
 
 // Per-command checks of argument values; empty when fine.
 std::string checkValues(const std::string& cmd, const std::vector<std::string>& a) {
@@ -120,7 +152,7 @@ std::string checkValues(const std::string& cmd, const std::vector<std::string>& 
     if (cmd == "tap") return numbersFrom(1, 2);
     if (cmd == "touch") {
         static const char* phases[] = {"began", "moved", "stationary", "ended", "cancelled"};
-        if (!isNumber(a[1])) return "touch id '" + a[1] + "' is not a number";
+        if (std::string e = checkInt32("touch id", a[1]); !e.empty()) return e;
         if (std::find(std::begin(phases), std::end(phases), a[2]) == std::end(phases))
             return "touch phase must be began|moved|stationary|ended|cancelled";
         return numbersFrom(3, 2);
@@ -134,12 +166,10 @@ std::string checkValues(const std::string& cmd, const std::vector<std::string>& 
     if (cmd == "accel") return numbersFrom(1, 3);
     if (cmd == "activate" && !isBool(a[2])) return "activate takes true|false";
     if (cmd == "enable" && !isBool(a[3])) return "enable takes true|false";
-    if (cmd == "pref") {
-        int v;
-        auto r = std::from_chars(a[2].data(), a[2].data() + a[2].size(), v);
-        if (r.ec != std::errc() || r.ptr != a[2].data() + a[2].size())
-            return "preference value '" + a[2] + "' is not a 32-bit integer";
-    }
+    if (cmd == "pref") return checkInt32("preference value", a[2]);
+    if (cmd == "load") return checkScene(cmd, a[1]);
+    if (cmd == "expect pref") return checkInt32("preference value", a[3]);
+    if (cmd == "expect scene") return checkScene(cmd, a[2]);
     if (cmd == "expect active" && !isBool(a[3])) return "expect active takes true|false";
     if (cmd == "expect enabled" && !isBool(a[4])) return "expect enabled takes true|false";
     if (cmd == "expect timescale" || cmd == "expect volume") return numbersFrom(2, 1);
@@ -173,9 +203,13 @@ ParsedScript parseScript(const std::string& text, const std::string& scriptName)
         ScriptLine sl;
         sl.lineNumber = lineNumber;
         sl.text = line.substr(first);
-        auto r = std::from_chars(words[0].data(), words[0].data() + words[0].size(), sl.frame);
-        if (r.ec != std::errc() || r.ptr != words[0].data() + words[0].size()) {
+        if (!isDigits(words[0])) {
             fail("a line starts with its frame number, not '" + words[0] + "'");
+            continue;
+        }
+        if (!isWhole(words[0], sl.frame) || sl.frame > kLastFrame) {
+            fail("frame " + words[0] + " is past the last frame a script may name (" +
+                 std::to_string(kLastFrame) + ")");
             continue;
         }
         if (words.size() < 2) {
@@ -187,8 +221,9 @@ ParsedScript parseScript(const std::string& text, const std::string& scriptName)
         std::size_t argStart = 1;
         if (key == "expect") {
             if (sl.args.size() < 2) {
-                fail("expect needs a kind (active, enabled, field, text, pref, scene, "
-                     "timescale, volume, log, nolog, position)");
+                fail(
+                    "expect needs a kind (active, enabled, field, text, pref, scene, "
+                    "timescale, volume, log, nolog, position)");
                 continue;
             }
             key += " " + sl.args[1];

@@ -8,6 +8,9 @@
 
 namespace app {
 
+// The latest frame a line may name: two days of game time.
+inline constexpr std::uint64_t kLastFrame = 10'000'000;
+
 struct ScriptLine {
     std::uint64_t frame = 0;
     int lineNumber = 0;
@@ -25,8 +28,9 @@ struct ParsedScript {
 // False when a quote is left open.
 bool splitWords(const std::string& line, std::vector<std::string>& out);
 
-// Checks every line's shape (command known, argument count, numbers parse); each problem is
-// reported as "SCRIPT:LINE: message".
+// Checks every line's shape (command known, argument count, numbers parse strictly: finite,
+// within float range, whole numbers within their type's range, frames up to kLastFrame); each
+// problem is reported as "SCRIPT:LINE: message".
 ParsedScript parseScript(const std::string& text, const std::string& scriptName);
 
 // The words from `first` on, joined by single spaces: the text of "expect log" and

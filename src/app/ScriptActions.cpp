@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -29,7 +31,9 @@ using host::Json;
 
 namespace {
 
-float num(const std::string& s) { return std::strtof(s.c_str(), nullptr); }
+float num(const std::string& s) {
+    return std::strtof(s.c_str(), nullptr);
+}
 
 // A value as written in a script: JSON where it parses, else plain text.
 Json parseValue(const std::string& s) {
@@ -51,7 +55,39 @@ bool sameValue(const Json& a, const Json& b) {
     return a == b;
 }
 
-host::Scene* scene() { return host::scenes().current(); }
+host::Scene* scene() {
+    return host::scenes().current();
+}
+
+bool finite(host::Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+std::string listed(std::initializer_list<float> values) {
+    std::string out = "(";
+    for (float v : values) out += (out.size() > 1 ? ", " : "") + host::floatText(v);
+    return out + ")";
+}
+
+std::string listed(host::Vector3 v) {
+    return listed({v.x, v.y, v.z});
+}
+
+// What of the object's pose or motion is not finite (NaN or infinite), or empty. Such an
+// object has left the simulation: no check of it may pass by comparing against NaN.
+std::string brokenPose(host::Object& o) {
+    const host::Transform& t = o.transform();
+    const host::Quaternion q = t.rotation();
+    if (!finite(t.position())) return "position " + listed(t.position());
+    if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w))
+        return "rotation " + listed({q.x, q.y, q.z, q.w});
+    if (const auto* body = o.getComponent<host::Rigidbody>()) {
+        if (!finite(body->velocity())) return "velocity " + listed(body->velocity());
+        if (!finite(body->angularVelocity()))
+            return "angular velocity " + listed(body->angularVelocity());
+    }
+    return {};
+}
 
 host::TouchPhase phaseOf(const std::string& s) {
     if (s == "began") return host::TouchPhase::Began;
@@ -157,7 +193,9 @@ void ScriptActions::poke(const ScriptLine& line) {
         const auto* f = host::Registry::instance().typeOf(*c)->field(a[3]);
         if (!f) return fail(line, a[2] + " has no field '" + a[3] + "'");
         host::FieldContext ctx;
-        ctx.resolveObject = [](const std::string& p) { return scene() ? scene()->find(p) : nullptr; };
+        ctx.resolveObject = [](const std::string& p) {
+            return scene() ? scene()->find(p) : nullptr;
+        };
         if (!f->set(*c, parseValue(a[4]), ctx, why)) return fail(line, a[3] + ": " + why);
     } else if (cmd == "activate") {
         host::Object* o = objectAt(a[1], why);
@@ -212,9 +250,16 @@ void ScriptActions::check(const ScriptLine& line) {
         if (expected != found) fail(line, "expected " + expected + ", found " + found);
     };
     auto expectNum = [&](float expected, float found) {
-        if (std::fabs(expected - found) > 1e-4f)
+        if (!(std::fabs(expected - found) <= 1e-4f))
             fail(line, "expected " + Json(expected).dump() + ", found " + Json(found).dump());
     };
+    if (kind == "active" || kind == "enabled" || kind == "field" || kind == "text" ||
+        kind == "position") {
+        if (host::Object* o = objectAt(a[2], why)) {
+            if (std::string broken = brokenPose(*o); !broken.empty())
+                return fail(line, "'" + a[2] + "' has a " + broken + " that is not finite");
+        }
+    }
     if (kind == "active") {
         host::Object* o = objectAt(a[2], why);
         if (!o) return fail(line, why);
@@ -249,8 +294,8 @@ void ScriptActions::check(const ScriptLine& line) {
         int expected = std::atoi(a[3].c_str());
         int found = host::prefs().getInt(a[2]);
         if (found != expected)
-            fail(line, "expected " + std::to_string(expected) + ", found " +
-                           std::to_string(found) + (host::prefs().hasKey(a[2]) ? "" : " (absent)"));
+            fail(line, "expected " + std::to_string(expected) + ", found " + std::to_string(found) +
+                           (host::prefs().hasKey(a[2]) ? "" : " (absent)"));
     } else if (kind == "scene") {
         bool byIndex = a[2].find_first_not_of("0123456789") == std::string::npos;
         expectEq(a[2], byIndex ? std::to_string(host::scenes().currentIndex())
@@ -262,17 +307,19 @@ void ScriptActions::check(const ScriptLine& line) {
     } else if (kind == "log" || kind == "nolog") {
         std::string text = restOfLine(a, 2);
         bool seen = host::Log::instance().contains(text);
-        if (kind == "log" && !seen) fail(line, "no log line \"" + text + "\" since the scene started");
+        if (kind == "log" && !seen)
+            fail(line, "no log line \"" + text + "\" since the scene started");
         if (kind == "nolog" && seen) fail(line, "log line \"" + text + "\" was written");
     } else if (kind == "position") {
         host::Object* o = objectAt(a[2], why);
         if (!o) return fail(line, why);
         host::Vector3 want{num(a[3]), num(a[4]), num(a[5])}, at = o->transform().position();
         float d = host::distance(want, at);
-        if (d > num(a[6]))
-            fail(line, "expected within " + a[6] + " of " + Json::array({want.x, want.y, want.z}).dump() +
-                           ", found " + Json::array({at.x, at.y, at.z}).dump() + " (" +
-                           Json(d).dump() + " away)");
+        if (!(d <= num(a[6])))
+            fail(line, "expected within " + a[6] + " of " +
+                           Json::array({want.x, want.y, want.z}).dump() + ", found " +
+                           Json::array({at.x, at.y, at.z}).dump() + " (" + Json(d).dump() +
+                           " away)");
     }
 }
 

@@ -100,10 +100,8 @@ int WindowLoop::start() {
     input_.setKeyboardAxis(!isPhone(platform));
     refreshSizes();
 
-    std::string prefsFile = o_.prefs.empty() ? host::Prefs::defaultPath() : o_.prefs;
-    if (prefsFile.empty())
-        host::hostLog("prefs", "no data folder (HOME unset): progress is kept in memory");
-    host::prefs().useFile(prefsFile);
+    if (int status = checkInputFiles(); status >= 0) return status;
+    if (int status = openPrefs(o_, true); status >= 0) return status;
 
     if (int status = script_.load(o_.script); status >= 0) return status;
     if (int status = openGame(o_); status >= 0) return status;
@@ -194,6 +192,8 @@ int WindowLoop::present() {
         host::hostLog("window", "screenshot saved to " + o_.screenshot);
     }
     window_.swap();
+    // Without vsync the GPU sets no pace: keep it at most one frame behind.
+    if (!window_.vsync()) renderer_.throttle();
     // For start-up measurements: HAULAGE_STARTUP_REPORT=1 says when the first frame was shown.
     if (frame_ == 1 && std::getenv("HAULAGE_STARTUP_REPORT")) {
         const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -

@@ -3,13 +3,12 @@
 #include "services/ServiceSettings.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "host/core/InputFile.h"
 #include "host/core/Log.h"
 #include "host/core/Registry.h"
 #include "host/scene/SceneManager.h"
@@ -69,9 +68,13 @@ void readObject(const std::string& name, const nlohmann::json& root) {
             report(name + ": /" + s.key + ": expected a text; it stays empty");
             continue;
         }
-        *s.value = it->get<std::string>();
-        if (!s.wellFormed(*s.value))
-            report(name + ": /" + s.key + ": \"" + *s.value + "\" is not " + s.form);
+        const std::string value = it->get<std::string>();
+        if (!s.wellFormed(value)) {
+            report(name + ": /" + s.key + ": \"" + value + "\" is not " + s.form +
+                   "; it stays empty");
+            continue;
+        }
+        *s.value = value;
     }
     for (auto it = root.begin(); it != root.end(); ++it) {
         if (it.key().rfind("//", 0) == 0) continue;  // a comment
@@ -87,16 +90,22 @@ bool load(const std::filesystem::path& file) {
     loaded = true;
     clearAll();
     const std::string name = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        report(name + ": cannot be read; the ad, store and mail settings are empty");
+    const host::InputFile in = host::readInputFile(name, kFileLimit);
+    if (!in.ok()) {
+        report(name + ": cannot be read (" + in.error +
+               "); the ad, store and mail settings are empty");
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    // The reader would stop at a NUL byte and take the text before it for the whole file.
+    if (in.text.find('\0') != std::string::npos) {
+        report(name +
+               ": /: malformed JSON (a NUL byte in the text); the ad, store and mail "
+               "settings are empty");
+        return false;
+    }
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(text.str());
+        root = nlohmann::json::parse(in.text);
     } catch (const nlohmann::json::parse_error& e) {
         report(name + ": /: malformed JSON (" + e.what() +
                "); the ad, store and mail settings are empty");

@@ -86,10 +86,8 @@ int runAutoplay(const Options& given) {
     printLog(given);
     host::input().setPlatform(given.platform);
     host::input().setScreenSize(given.screenWidth, given.screenHeight);
-    if (given.prefs.empty())
-        host::prefs().useMemory();
-    else
-        host::prefs().useFile(given.prefs);
+    if (int status = checkInputFiles(); status >= 0) return status;
+    if (int status = openPrefs(given, false); status >= 0) return status;
 
     Options o = given;
     // The ladder first, to know its levels; then the first level as the start scene.

@@ -4,8 +4,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <string>
@@ -84,6 +84,8 @@ struct FieldCodec<float> : PlainCodec<float> {
         if (!v.is_number()) return err = "expected a number", false;
         double d = v.get<double>();
         if (!std::isfinite(d)) return err = "expected a finite number", false;
+        if (std::fabs(d) > std::numeric_limits<float>::max())
+            return err = "out of range for a float", false;
         out = static_cast<float>(d);
         return true;
     }
@@ -160,9 +162,7 @@ struct FieldCodec<Ref<Object>> {
 
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-    static std::string kind() {
-        return "path of an object with a " + componentTypeName(typeid(T));
-    }
+    static std::string kind() { return "path of an object with a " + componentTypeName(typeid(T)); }
     static bool read(Ref<T>& out, const Json& v, FieldContext& ctx, std::string& err) {
         if (v.is_null()) return out.reset(), true;
         if (!v.is_string()) return err = "expected an object path or null", false;

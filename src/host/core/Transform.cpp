@@ -2,7 +2,11 @@
 #include "host/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
 
+#include "host/core/Log.h"
 #include "host/core/Object.h"
 #include "host/core/Scene.h"
 
@@ -17,8 +21,12 @@ void Transform::touch(unsigned staleBits) {
     ++transformChanges;
 }
 
-unsigned long long Transform::changeCount() { return transformChanges; }
-unsigned long long Transform::parentChangeCount() { return parentChanges; }
+unsigned long long Transform::changeCount() {
+    return transformChanges;
+}
+unsigned long long Transform::parentChangeCount() {
+    return parentChanges;
+}
 
 unsigned Transform::workOutVersion() const {
     chainVersion_ = parent_ ? parent_->version() + version_ : version_;
@@ -32,13 +40,35 @@ unsigned Transform::versionBelow(const Transform& ancestor) const {
     return v;
 }
 
+void Transform::reportNonFinite(const char* what, const float* values, int count) {
+    if (nonFiniteReported_) return;
+    nonFiniteReported_ = true;
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%s%g", i ? ", " : "", values[i]);
+        text += number;
+    }
+    hostLog("transform", owner_.path() + ": " + what + " is not finite (" + text + ")");
+}
+
 void Transform::setLocalPosition(Vector3 p) {
     localPosition_ = p;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) [[unlikely]] {
+        const float v[] = {p.x, p.y, p.z};
+        reportNonFinite("position", v, 3);
+    }
     touch(kStalePosition);
 }
 
 void Transform::setLocalRotation(Quaternion q) {
     localRotation_ = q.normalized();
+    const Quaternion& r = localRotation_;
+    if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.z) || !std::isfinite(r.w))
+        [[unlikely]] {
+        const float v[] = {r.x, r.y, r.z, r.w};
+        reportNonFinite("rotation", v, 4);
+    }
     notePlain();
     touch(kStaleRotation | kStalePosition);
 }

@@ -13,7 +13,7 @@ class Object;
 enum class Space { Self, World };
 
 class Transform {
-public:
+  public:
     explicit Transform(Object& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -49,9 +49,7 @@ public:
     Vector3 transformPoint(Vector3 local) const;
     Vector3 inverseTransformPoint(Vector3 world) const;
     Vector3 transformDirection(Vector3 local) const { return rotation() * local; }
-    Vector3 inverseTransformDirection(Vector3 world) const {
-        return rotation().inverse() * world;
-    }
+    Vector3 inverseTransformDirection(Vector3 world) const { return rotation().inverse() * world; }
 
     void translate(Vector3 delta, Space space = Space::Self);
     void rotate(Vector3 eulerDegrees, Space space = Space::Self);
@@ -72,9 +70,7 @@ public:
     bool isChildOf(const Transform& ancestor) const;
 
     // Bumped whenever this transform or any ancestor moves; lets physics see teleports.
-    unsigned version() const {
-        return stale_ & kStaleVersion ? workOutVersion() : chainVersion_;
-    }
+    unsigned version() const { return stale_ & kStaleVersion ? workOutVersion() : chainVersion_; }
     // The same, counting only this transform and its ancestors below `ancestor`: unchanged
     // while this one keeps its pose relative to `ancestor` (0 when this is `ancestor`).
     unsigned versionBelow(const Transform& ancestor) const;
@@ -83,7 +79,7 @@ public:
     // Bumped whenever any transform changes parent.
     static unsigned long long parentChangeCount();
 
-private:
+  private:
     friend class Scene;
     // A local change: bumps the version and marks the world values `staleBits` depend on.
     void touch(unsigned staleBits);
@@ -92,6 +88,9 @@ private:
     void invalidateWorld(unsigned staleBits);
     // Keeps `plain_` true while the local rotation is none and the local scale one.
     void notePlain();
+    // A NaN or infinite pose was stored: says so once for this object, with its path, since
+    // everything that moves with it or reads it goes wrong from here on.
+    void reportNonFinite(const char* what, const float* values, int count);
     // A world value worked out again: fresh here, no longer stale in all of the parent's subtree.
     void markFresh(unsigned bit) const;
     // The world values read while stale (the readers above are inline: most reads find them
@@ -124,6 +123,7 @@ private:
     // No local rotation or scale: points pass to and from the parent by the offset alone
     // (group objects, and most top-level ones, are so).
     bool plain_ = true;
+    bool nonFiniteReported_ = false;
     std::vector<Transform*> children_;
 };
 

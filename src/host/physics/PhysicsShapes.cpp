@@ -85,8 +85,9 @@ std::unique_ptr<BuiltShape> buildTerrain(const Collider& c, const ColliderShape&
     if (n < 2) return reportShape(c, "resolution", "must be at least 2"), nullptr;
     if (h.size() != std::size_t(n) * std::size_t(n)) {
         reportShape(c, "heights",
-                    "expected " + std::to_string(n * n) + " values (resolution " +
-                        std::to_string(n) + " squared), found " + std::to_string(h.size()));
+                    "expected " + std::to_string(std::size_t(n) * std::size_t(n)) +
+                        " values (resolution " + std::to_string(n) + " squared), found " +
+                        std::to_string(h.size()));
         return nullptr;
     }
     auto out = std::make_unique<BuiltShape>();

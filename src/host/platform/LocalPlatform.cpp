@@ -38,7 +38,8 @@ std::string PlatformCall::describe() const {
     if (!method.empty()) line += " " + method;
     if (!method.empty() || !args.empty()) {
         line += "(";
-        for (std::size_t i = 0; i < args.size(); ++i) line += (i ? ", " : "") + quotedForLog(args[i]);
+        for (std::size_t i = 0; i < args.size(); ++i)
+            line += (i ? ", " : "") + quotedForLog(args[i]);
         line += ")";
     }
     return line;
@@ -46,7 +47,11 @@ std::string PlatformCall::describe() const {
 
 void LocalPlatform::record(PlatformCall call, bool notable) {
     if (policy_ == LogPolicy::EveryCall || notable) hostLog("platform", call.describe());
+    // The oldest half goes at twice the kept number: a rare move of a few hundred entries.
+    if (calls_.size() >= 2 * kKeptCalls)
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(kKeptCalls));
     calls_.push_back(std::move(call));
+    ++callCount_;
 }
 
 void LocalPlatform::initializeAds(std::string_view appId) {

@@ -1,6 +1,7 @@
 // The back end shared by the desktop and headless builds. There is no ad network and no Java
 // here: ad loads fail with a message (or, with test ads on, succeed as local placeholders),
-// Java calls return inert handles, and every call is kept in order for tests and the runner.
+// Java calls return inert handles, and the recent calls are kept in order for tests and the
+// runner.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +36,16 @@ class LocalPlatform : public PlatformServices {
     void setTestAds(bool on) { testAds_ = on; }
     bool testAds() const { return testAds_; }
 
+    // The calls since the last clearCalls(), oldest first; a long run keeps only the latest
+    // (at least kKeptCalls), so that a game that runs for hours does not grow with them.
+    static constexpr std::size_t kKeptCalls = 256;
     const std::vector<PlatformCall>& calls() const { return calls_; }
-    void clearCalls() { calls_.clear(); }
+    // Every call since the last clearCalls(), those no longer kept included.
+    std::uint64_t callCount() const { return callCount_; }
+    void clearCalls() {
+        calls_.clear();
+        callCount_ = 0;
+    }
 
     void initializeAds(std::string_view appId) override;
     bool openUrl(std::string_view url) override;
@@ -98,6 +107,7 @@ class LocalPlatform : public PlatformServices {
     std::uint64_t nextAd_ = 1;
     std::uint64_t nextJavaObject_ = 1;
     std::vector<PlatformCall> calls_;
+    std::uint64_t callCount_ = 0;
 };
 
 }  // namespace host

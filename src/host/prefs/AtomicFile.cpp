@@ -1,10 +1,10 @@
-// POSIX implementation of whole-file reads and atomic replacement.
+// POSIX implementation of atomic replacement.
 #include "host/prefs/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -80,30 +80,32 @@ void setFaultHook(FaultHook hook) {
 
 HOST_PROCESS_STATE(setFaultHook(nullptr));
 
-ReadResult readAll(const std::string& path, std::string& out, std::string& error,
-                   std::size_t limit) {
-    out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        // A plain file where a folder of the path should be also means there is no such file.
-        if (errno == ENOENT || errno == ENOTDIR) return ReadResult::missing;
-        error = std::strerror(errno);
-        return ReadResult::failed;
-    }
-    char buffer[16384];
-    while (out.size() < limit) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = std::strerror(errno);
-            ::close(fd);
-            return ReadResult::failed;
+std::string followLinks(const std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    fs::path at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) return at.string();
+        const fs::path target = fs::read_symlink(at, ec);
+        if (ec) {
+            error = "cannot follow the link: " + ec.message();
+            return {};
         }
-        if (n == 0) break;
-        out.append(buffer, std::min(static_cast<std::size_t>(n), limit - out.size()));
+        at = target.is_absolute() ? target : at.parent_path() / target;
     }
-    ::close(fd);
-    return ReadResult::ok;
+    error = "too many levels of symbolic links";
+    return {};
+}
+
+std::string refusalOf(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "a folder, not a regular file";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO, not a regular file";
+    if (S_ISSOCK(st.st_mode)) return "a socket, not a regular file";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device, not a regular file";
+    if (S_ISLNK(st.st_mode)) return "a symbolic link, not a regular file";
+    return "not a regular file";
 }
 
 std::string replace(const std::string& path, std::string_view data) {
@@ -113,11 +115,31 @@ std::string replace(const std::string& path, std::string_view data) {
     std::filesystem::create_directories(dir, ec);
     if (ec) return "cannot create folder " + dir.string() + ": " + ec.message();
 
+    if (std::string refusal = refusalOf(path); !refusal.empty())
+        return "cannot replace " + path + ": " + refusal;
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0;
+
+    // The temporary file is written only if it is a regular file of its own: a link or a
+    // device left at that name is never written through, and is cleared away like any failed
+    // temporary file.
     const std::string tmp = path + ".tmp";
     if (const int err = injected(Step::create)) return failure("cannot create", tmp, err);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return failure("cannot create", tmp, errno);
-    if (!writeFully(fd, data) || syncFile(fd) != 0) {
+    const int fd = ::open(tmp.c_str(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        return failure("cannot create", tmp, err);
+    }
+    struct stat made {};
+    if (::fstat(fd, &made) != 0 || !S_ISREG(made.st_mode)) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return "cannot create " + tmp + ": something other than a regular file stands there";
+    }
+    const bool keptMode = !replacing || ::fchmod(fd, old.st_mode & 07777) == 0;
+    if (!keptMode || !writeFully(fd, data) || syncFile(fd) != 0) {
         const int err = errno;
         ::close(fd);
         ::unlink(tmp.c_str());

@@ -1,4 +1,4 @@
-// Whole-file reads and crash-safe replacement of small files, for the preferences store.
+// Crash-safe replacement of small files, for the preferences store, and what may be replaced.
 #pragma once
 
 #include <cstddef>
@@ -8,15 +8,19 @@
 
 namespace host::atomic_file {
 
-enum class ReadResult { ok, missing, failed };
+// The file that `path` names once its symbolic links are followed (relative links from the
+// link's folder), so that a write lands in the file the link points to and keeps the link.
+// Empty, with `error` set, for a chain of links that does not end.
+std::string followLinks(const std::string& path, std::string& error);
 
-// Reads at most `limit` bytes; a longer file comes back cut at the limit.
-ReadResult readAll(const std::string& path, std::string& out, std::string& error,
-                   std::size_t limit);
+// Why `path` must not be read or replaced as a store: a device, FIFO, socket or folder stands
+// there. Empty when it is a regular file or nothing.
+std::string refusalOf(const std::string& path);
 
 // Replaces `path` with `data` so that a crash at any moment leaves either the old or the new
 // file: writes PATH.tmp in the same folder, syncs it, renames it over PATH, syncs the folder.
-// Creates missing folders. Returns an empty string on success, else what went wrong.
+// Creates missing folders. Only a regular file (or nothing) is replaced, and the new file keeps
+// the old one's permission bits. Returns an empty string on success, else what went wrong.
 std::string replace(const std::string& path, std::string_view data);
 
 // Failure injection for tests: called before each step of replace(); a nonzero errno makes that

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "host/core/InputFile.h"
 #include "host/core/Log.h"
 #include "host/core/Registry.h"
 #include "host/prefs/AtomicFile.h"
@@ -11,7 +12,7 @@ namespace host {
 
 namespace {
 
-// Far beyond any real preferences file; a bigger one is junk and is read only this far.
+// Far beyond any real preferences file; a bigger one is not read (and so never written over).
 constexpr std::size_t kReadLimit = 16u << 20;
 
 }  // namespace
@@ -39,7 +40,7 @@ bool Prefs::hasKey(std::string_view key) const {
 
 void Prefs::flush() {
     if (!dirty_) return;
-    if (path_.empty()) {
+    if (path_.empty() || held_) {
         dirty_ = false;
         return;
     }
@@ -53,40 +54,45 @@ void Prefs::flush() {
     writeFailing_ = true;
 }
 
-void Prefs::useFile(std::string path) {
-    if (path.empty()) {
-        useMemory();
-        return;
-    }
-    values_.clear();
-    path_ = std::move(path);
-    dirty_ = false;
-    writeFailing_ = false;
-
-    std::string text;
+std::string Prefs::useFile(std::string path) {
+    useMemory();
+    if (path.empty()) return {};
     std::string error;
-    switch (atomic_file::readAll(path_, text, error, kReadLimit)) {
-        case atomic_file::ReadResult::missing:
-            return;
-        case atomic_file::ReadResult::failed:
-            // Unreadable is not damaged: leave the file alone unless something changes.
-            hostLog("prefs", path_ + ": cannot read: " + error + "; starting empty");
-            return;
-        case atomic_file::ReadResult::ok:
-            break;
+    std::string target = atomic_file::followLinks(path, error);
+    if (target.empty()) return path + ": " + error;
+    if (std::string refusal = atomic_file::refusalOf(target); !refusal.empty())
+        return target == path ? path + ": " + refusal : path + " -> " + target + ": " + refusal;
+    path_ = std::move(target);
+
+    InputFile in = readInputFile(path_, kReadLimit);
+    if (in.status == InputFileStatus::missing) return {};
+    if (!in.ok()) {
+        held_ = true;
+        hostLog("prefs", path_ + ": cannot read: " + in.error +
+                             "; preferences are kept in memory and the file is left as it is");
+        return {};
     }
-    auto decoded = prefs_format::decode(text);
+    auto decoded = prefs_format::decode(in.text);
     values_ = std::move(decoded.entries);
-    if (decoded.problem.empty()) return;
+    if (decoded.laterFormat) {
+        held_ = true;
+        hostLog("prefs", path_ + ": " + decoded.problem + " of the game; kept " +
+                             std::to_string(values_.size()) +
+                             " entries in memory, the file is left as it is");
+        return {};
+    }
+    if (decoded.problem.empty()) return {};
     hostLog("prefs", path_ + ": damaged: " + decoded.problem + "; kept " +
                          std::to_string(values_.size()) + " entries, the file will be rewritten");
     dirty_ = true;
+    return {};
 }
 
 void Prefs::useMemory() {
     values_.clear();
     path_.clear();
     dirty_ = false;
+    held_ = false;
     writeFailing_ = false;
 }
 

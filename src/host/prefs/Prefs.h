@@ -20,16 +20,26 @@ class Prefs {
     // Changed since the last write (or the file read was damaged and needs rewriting).
     bool dirty() const { return dirty_; }
     // Writes the file if dirty; called by the frame loop at the end of each frame. A failed
-    // write is reported once and retried at the next flush.
+    // write is reported once and retried at the next flush. A store whose file is held (see
+    // useFile) settles its changes in memory.
     void flush();
 
     // Replaces the contents with what `path` holds (missing file: empty) and makes later
-    // flushes go there. Unflushed changes are dropped. An empty path means useMemory().
-    void useFile(std::string path);
+    // flushes go there; a symbolic link is followed now, and its target is what is written.
+    // Unflushed changes are dropped. An empty path means useMemory().
+    //
+    // A device, FIFO, socket or folder at the path is refused: the store is then an empty
+    // in-memory one and the reason is returned (not logged: the caller says it once, in its
+    // own terms). Otherwise returns an empty string. A file that cannot be read, or that a later
+    // version of the game wrote, is reported and held: what it gave is kept in memory for the
+    // run and the file is never written over.
+    std::string useFile(std::string path);
     // An empty store that never touches the disk.
     void useMemory();
     // The file in use; empty for an in-memory store.
     const std::string& file() const { return path_; }
+    // The file is kept as it is whatever changes (unreadable, or written by a later version).
+    bool held() const { return held_; }
     // Empties the store in memory; the file is left as it is until the next change is flushed.
     void clear() { values_.clear(); }
 
@@ -41,6 +51,7 @@ class Prefs {
     prefs_format::Entries values_;
     std::string path_;
     bool dirty_ = false;
+    bool held_ = false;
     bool writeFailing_ = false;  // the failure has been reported; quiet until a write succeeds
 };
 

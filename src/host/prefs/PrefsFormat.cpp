@@ -10,6 +10,8 @@ namespace host::prefs_format {
 namespace {
 
 constexpr std::string_view kMagic = "haulage-prefs ";
+constexpr int kVersion = 1;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kEnd = "end ";
 constexpr std::size_t kCheckSize = 10;  // " #" and eight hex digits
 constexpr char kHex[] = "0123456789abcdef";
@@ -150,6 +152,8 @@ class LineReader {
         const std::size_t nl = text_.find('\n', pos_);
         const std::size_t stop = nl == std::string_view::npos ? text_.size() : nl;
         line = text_.substr(pos_, stop - pos_);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.remove_suffix(1);
         pos_ = stop + 1;
         ++number_;
         return true;
@@ -192,6 +196,7 @@ Decoded decode(std::string_view text) {
     auto note = [&d](std::string problem) {
         if (d.problem.empty()) d.problem = std::move(problem);
     };
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     LineReader reader(text);
     std::string_view line;
     if (!reader.next(line)) {
@@ -199,9 +204,17 @@ Decoded decode(std::string_view text) {
         return d;
     }
     if (line != kHeader) {
-        d.problem = line.starts_with(kMagic) ? "unsupported format version"
-                                             : "not a preferences file (wrong header)";
-        return d;
+        int version = 0;
+        if (!line.starts_with(kMagic) || !parseNumber(line.substr(kMagic.size()), version)) {
+            d.problem = "not a preferences file (wrong header)";
+            return d;
+        }
+        if (version <= kVersion) {
+            d.problem = "unsupported format version " + std::to_string(version);
+            return d;
+        }
+        d.laterFormat = true;
+        d.problem = "written in format " + std::to_string(version) + " by a later version";
     }
     long long entryLines = 0;
     int endCount = -1;

@@ -12,7 +12,8 @@
 // without trusting the rest of the file; every line that passes its check is kept. The end line
 // gives the number of entries, so a file cut short or missing a whole line is found too. In
 // keys, '\' '=' and control bytes are escaped (\\ \= \n \r \t \xHH); other bytes, UTF-8
-// included, are written as they are.
+// included, are written as they are. A file edited elsewhere reads the same: a byte-order mark
+// before the header, CRLF line ends and spaces or tabs at the end of a line are ignored.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,9 @@ std::string encode(const Entries& entries);
 struct Decoded {
     Entries entries;      // every entry whose line passed its check
     std::string problem;  // the first damage found; empty for a clean file
+    // The header names a later format version: the file was written by a newer game, which
+    // an older one must not rewrite. Lines that pass their check are still read.
+    bool laterFormat = false;
 };
 
 // Never fails: damage is described in `problem` and the valid lines are kept.

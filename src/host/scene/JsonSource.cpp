@@ -2,14 +2,17 @@
 // a position and duplicate keys can be caught with the pointer of their object.
 #include "host/scene/JsonSource.h"
 
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#include <algorithm>
 #include <vector>
+
+#include "host/core/InputFile.h"
 
 namespace host {
 
 namespace {
+
+// A level is some tens of kilobytes; a scene file past this is not one.
+constexpr std::size_t kSceneFileLimit = 32u << 20;
 
 class DomBuilder {
   public:
@@ -119,18 +122,12 @@ std::string reasonOf(const std::string& what) {
 
 }  // namespace
 
-bool parseJsonText(std::string_view text, const std::string& display, Json& out,
-                   ProblemList& problems) {
-    out = Json();
-    DomBuilder builder(out, display, problems);
-    bool ok = false;
-    try {
-        ok = Json::sax_parse(text.begin(), text.end(), &builder);
-    } catch (const std::exception& e) {  // the reader reports through parse_error; be safe
-        builder.errorText = e.what();
-    }
-    if (ok) return true;
-    std::size_t start = std::min(builder.errorAt > 0 ? builder.errorAt - 1 : 0, text.size());
+namespace {
+
+// "malformed JSON at line L, column C: reason", for the character at 0-based `offset`.
+void reportMalformed(std::string_view text, std::size_t offset, const std::string& display,
+                     const std::string& reason, ProblemList& problems) {
+    const std::size_t start = std::min(offset, text.size());
     std::size_t line = 1, column = 1;
     for (std::size_t i = 0; i < start; ++i) {
         if (text[i] == '\n') {
@@ -142,7 +139,33 @@ bool parseJsonText(std::string_view text, const std::string& display, Json& out,
     }
     problems.add(display, "",
                  "malformed JSON at line " + std::to_string(line) + ", column " +
-                     std::to_string(column) + ": " + reasonOf(builder.errorText));
+                     std::to_string(column) + ": " + reason);
+}
+
+}  // namespace
+
+bool parseJsonText(std::string_view text, const std::string& display, Json& out,
+                   ProblemList& problems) {
+    out = Json();
+    // The reader takes a NUL byte for the end of the text, and would accept whatever follows
+    // it; valid JSON holds none anywhere.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        reportMalformed(text, nul, display,
+                        "a NUL byte; the file must hold JSON text only, with nothing after its "
+                        "value",
+                        problems);
+        return false;
+    }
+    DomBuilder builder(out, display, problems);
+    bool ok = false;
+    try {
+        ok = Json::sax_parse(text.begin(), text.end(), &builder);
+    } catch (const std::exception& e) {  // the reader reports through parse_error; be safe
+        builder.errorText = e.what();
+    }
+    if (ok) return true;
+    reportMalformed(text, builder.errorAt > 0 ? builder.errorAt - 1 : 0, display,
+                    reasonOf(builder.errorText), problems);
     out = Json();
     return false;
 }
@@ -152,19 +175,14 @@ std::unique_ptr<SourceFile> readJsonFile(const std::filesystem::path& path, std:
     auto file = std::make_unique<SourceFile>();
     file->path = path;
     file->display = std::move(display);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        problems.add(file->display, "", "cannot read the file (" + path.string() + ")");
+    const InputFile in = readInputFile(path.string(), kSceneFileLimit);
+    if (!in.ok()) {
+        problems.add(file->display, "",
+                     "cannot read the file (" + path.string() +
+                         (in.status == InputFileStatus::missing ? "" : ": " + in.error) + ")");
         return file;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        problems.add(file->display, "", "cannot read the file (" + path.string() + ")");
-        return file;
-    }
-    file->parsed = parseJsonText(text.str(), file->display, file->doc, problems);
+    file->parsed = parseJsonText(in.text, file->display, file->doc, problems);
     return file;
 }
 

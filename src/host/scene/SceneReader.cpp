@@ -1,6 +1,7 @@
 // The structural check of scene and template files. Every problem is reported and reading
 // goes on, so that one run lists them all; unusable parts are left out of the document.
 #include "host/scene/SceneReader.h"
+#include "host/scene/PhysicalRanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -482,6 +483,10 @@ class Reader {
                 problem(f, kp,
                         "unknown field '" + k + "' of " + type->name +
                             suggestion(k, fieldNames(*type)));
+                continue;
+            }
+            if (RangeProblem range; !checkPhysicalRange(type->name, k, item.value(), range)) {
+                problem(f, kp + range.pointerTail, range.message);
                 continue;
             }
             out.push_back({b, &item.value(), &f, kp});

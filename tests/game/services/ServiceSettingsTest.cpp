@@ -1,6 +1,9 @@
 // The settings file: where it is found, what a good one fills in, and how a missing, malformed
 // or partly wrong file is reported and leaves the settings empty without stopping the game.
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "ServicesFixture.h"
 #include "host/scene/SceneManager.h"
@@ -26,13 +29,12 @@ std::vector<std::string> allSettings() {
 }
 
 TEST_F(SettingsTest, AGoodFileFillsEverySettingQuietly) {
-    EXPECT_EQ(
-        allSettings(),
-        (std::vector<std::string>{
-            "pub-1111111111111111/2222222222", "pub-1111111111111111/3333333333",
-            "pub-1111111111111111~4444444444", "com.example.trucks",
-            "https://store.example.org/store/apps/developer?id=Example+Games", "1 , 1.0",
-            "Truck Test", "mail@example.org", "https://store.example.org/"}));
+    EXPECT_EQ(allSettings(),
+              (std::vector<std::string>{
+                  "pub-1111111111111111/2222222222", "pub-1111111111111111/3333333333",
+                  "pub-1111111111111111~4444444444", "com.example.trucks",
+                  "https://store.example.org/store/apps/developer?id=Example+Games", "1 , 1.0",
+                  "Truck Test", "mail@example.org", "https://store.example.org/"}));
     EXPECT_TRUE(linesStartingWith("services: ").empty());
 }
 
@@ -55,22 +57,37 @@ TEST_F(SettingsTest, WrongKeysAreReportedOneByOne) {
         (std::vector<std::string>{
             "services: " + file +
                 ": /AD_MOB_ID: \"pub-1111111111111111/22222\" is "
-                "not a publisher number, '/', a ten-digit unit number",
+                "not a publisher number, '/', a ten-digit unit number; it stays empty",
             "services: " + file + ": /AD_MOB_INTERSTITIAL_ID: expected a text; it stays empty",
             "services: " + file +
                 ": /PACKAGE_NAME: \"trucks\" is not a reverse-domain name "
-                "such as com.example.game",
+                "such as com.example.game; it stays empty",
             "services: " + file +
                 ": /MORE_APPS_URL: \"store.example.org/dev\" is not an "
-                "http or https address",
-            "services: " + file + ": /EMAIL_ID: \"nobody\" is not a mail address",
+                "http or https address; it stays empty",
+            "services: " + file + ": /EMAIL_ID: \"nobody\" is not a mail address; it stays empty",
             "services: " + file + ": /STORE_URL: missing; it stays empty",
             "services: " + file + ": /STORE_URLS: unknown setting; ignored"}));
-    // Values of the wrong form are kept (the plugins decide); the others are empty.
-    EXPECT_EQ(AdNetworkID_Android::AD_MOB_ID, "pub-1111111111111111/22222");
+    // A value that fails its check is not used, no more than a missing one.
+    EXPECT_EQ(AdNetworkID_Android::AD_MOB_ID, "");
+    EXPECT_EQ(AdNetworkID_Android::PACKAGE_NAME, "");
+    EXPECT_EQ(AdNetworkID_Android::MORE_APPS_URL, "");
+    EXPECT_EQ(AdNetwork::EMAIL_ID, "");
     EXPECT_EQ(AdNetworkID_Android::AD_MOB_INTERSTITIAL_ID, "");
     EXPECT_EQ(AdNetwork::STORE_URL, "");
     EXPECT_EQ(AdNetworkID_Android::appId, "pub-1111111111111111~4444444444");
+}
+
+TEST_F(SettingsTest, AnAddressOfTheWrongFormNeverReachesTheOpener) {
+    const std::string file = servicesFixture("mailto.json");
+    EXPECT_TRUE(ServiceSettings::load(file));
+    EXPECT_EQ(linesStartingWith("services: "),
+              std::vector<std::string>{"services: " + file +
+                                       ": /MORE_APPS_URL: \"mailto:x@y.z?attach=/etc/passwd\" "
+                                       "is not an http or https address; it stays empty"});
+    AdNetwork::moreAppsLink();
+    for (const host::PlatformCall& c : calls())
+        EXPECT_EQ(c.name.find("mailto:"), std::string::npos) << c.describe();
 }
 
 struct BrokenCase {
@@ -85,7 +102,8 @@ void PrintTo(const BrokenCase& c, std::ostream* os) {
 class BrokenSettingsTest : public ServicesTest, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenSettingsTest, IsReportedAndEverySettingIsEmpty) {
-    const std::string file = servicesFixture(GetParam().file);
+    const std::string file =
+        GetParam().file[0] == '/' ? std::string(GetParam().file) : servicesFixture(GetParam().file);
     EXPECT_FALSE(ServiceSettings::load(file));
     auto reports = linesStartingWith("services: ");
     ASSERT_EQ(reports.size(), 1u);
@@ -103,10 +121,32 @@ TEST_P(BrokenSettingsTest, IsReportedAndEverySettingIsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenSettingsTest,
-    ::testing::Values(BrokenCase{"missing", "no-such-settings.json", "cannot be read"},
-                      BrokenCase{"malformed", "malformed.json", "/: malformed JSON"},
-                      BrokenCase{"not_an_object", "list.json", "/: expected an object"}),
+    ::testing::Values(
+        BrokenCase{"missing", "no-such-settings.json", "cannot be read"},
+        BrokenCase{"folder", "ladder", "cannot be read (a folder, not a regular file)"},
+        BrokenCase{"device", "/dev/zero", "cannot be read (a device, not a regular file)"},
+        BrokenCase{"malformed", "malformed.json", "/: malformed JSON"},
+        BrokenCase{"nul_after_the_object", "nul_after.json", "/: malformed JSON (a NUL byte"},
+        BrokenCase{"not_an_object", "list.json", "/: expected an object"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Valid JSON, but a megabyte past any settings file: not read at all, rather than held whole.
+TEST_F(SettingsTest, AFileFarLargerThanSettingsIsNotRead) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("haulage-settings-" + std::to_string(::getpid()));
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << std::ifstream(servicesFixture("good.json"), std::ios::binary).rdbuf();
+        out << std::string(ServiceSettings::kFileLimit, ' ');
+    }
+    EXPECT_FALSE(ServiceSettings::load(file));
+    std::filesystem::remove(file);
+    EXPECT_EQ(linesStartingWith("services: "),
+              std::vector<std::string>{"services: " + file.string() +
+                                       ": cannot be read (larger than 1048576 bytes); the ad, "
+                                       "store and mail settings are empty"});
+    for (const std::string& v : allSettings()) EXPECT_EQ(v, "");
+}
 
 TEST_F(SettingsTest, ReadOnceAtFirstUseFromTheVariable) {
     ServiceSettings::reset();
@@ -128,8 +168,8 @@ TEST_F(SettingsTest, AMissingFileNamedByTheVariableIsReportedOnce) {
     AdNetwork::moreAppsLink();
     EXPECT_EQ(linesStartingWith("services: "),
               std::vector<std::string>{"services: " + file +
-                                       ": cannot be read; the ad, store and mail settings are "
-                                       "empty"});
+                                       ": cannot be read (No such file or directory); the "
+                                       "ad, store and mail settings are empty"});
 }
 
 TEST_F(SettingsTest, TheFileNextToTheLadderComesBeforeTheShippedOne) {

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "host/core/Behaviour.h"
+#include "host/core/Log.h"
 #include "host/core/Registry.h"
 #include "host/core/Scene.h"
 
@@ -145,7 +148,10 @@ TEST(Transform, PointsPassThroughEveryLocalRotationAndScale) {
     };
     const Case cases[] = {
         {"untouched", [](Transform&, Transform&) {}},
-        {"turned", [](Transform& t, Transform&) { t.setEulerAngles({0, 90, 0}); }},
+        {"turned",
+         [](Transform& t, Transform&) {
+             t.setEulerAngles({0, 90, 0});
+         }},
         {"turned and turned back",
          [](Transform& t, Transform&) {
              t.setEulerAngles({20, 40, 0});
@@ -156,7 +162,10 @@ TEST(Transform, PointsPassThroughEveryLocalRotationAndScale) {
              t.setLocalRotation(Quaternion::identity());
              t.rotate({0, 0, 30});
          }},
-        {"scaled", [](Transform& t, Transform&) { t.setLocalScale({2, 2, 2}); }},
+        {"scaled",
+         [](Transform& t, Transform&) {
+             t.setLocalScale({2, 2, 2});
+         }},
         {"scaled and scaled back",
          [](Transform& t, Transform&) {
              t.setLocalScale({3, 3, 3});
@@ -231,6 +240,31 @@ TEST(Transform, ParentingIntoOwnChildIsRefused) {
     p.transform().setParent(&c.transform());
     EXPECT_EQ(p.transform().parent(), nullptr);
     EXPECT_EQ(c.transform().parent(), &p.transform());
+}
+
+// A pose gone to NaN or infinity (a blown-up body, a division by zero) is named once per object
+// with its path, however often it is stored again.
+TEST(Transform, ANonFinitePoseIsReportedOncePerObjectWithItsPath) {
+    resetProcessState();
+    Log::instance().sceneStarted();
+    Scene s;
+    Object& truck = s.createObject("truck");
+    Object& wheel = s.createObject("wheel", &truck);
+    Object& crate = s.createObject("crate");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    wheel.transform().setLocalPosition({1, 2, 3});
+    crate.transform().setRotation(Quaternion::euler({0, 90, 0}));
+    EXPECT_TRUE(Log::instance().sinceSceneStart().empty());
+    for (int frame = 0; frame < 3; ++frame) {
+        wheel.transform().setPosition({nan, 0, 1});
+        crate.transform().setLocalRotation({0, inf, 0, 1});
+    }
+    wheel.transform().setLocalPosition({0, inf, 0});
+    const std::vector<std::string>& lines = Log::instance().sinceSceneStart();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "transform: truck/wheel: position is not finite (nan, 0, 1)");
+    EXPECT_EQ(lines[1].rfind("transform: crate: rotation is not finite (", 0), 0u) << lines[1];
 }
 
 struct Pointer : Behaviour {

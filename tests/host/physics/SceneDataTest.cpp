@@ -89,6 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
                                        t.resolution = 3;
                                        t.heights = {0, 1, 2, 3};
                                    }},
+                      // The count asked for is worked out without overflowing an int.
+                      BadShapeCase{"resolution_past_int",
+                                   "TerrainCollider.heights: expected 4611686014132420609 values "
+                                   "(resolution 2147483647 squared), found 4",
+                                   [](Object& o) {
+                                       auto& t = o.addComponent<TerrainCollider>();
+                                       t.resolution = 2147483647;
+                                       t.heights = {0, 1, 2, 3};
+                                   }},
                       BadShapeCase{"triangle_index", "MeshCollider.triangles",
                                    [](Object& o) {
                                        auto& m = o.addComponent<MeshCollider>();

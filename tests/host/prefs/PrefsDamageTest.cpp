@@ -93,7 +93,7 @@ std::vector<DamageCase> damageCases() {
         {"EndLineCutShort", [](std::string s) { return s.substr(0, s.size() - 4); }, kStored,
          "line 6"},
         {"WrongHeader", edit([](Lines& l) { l[0] = "hauler-prefs 1\n"; }), {}, "wrong header"},
-        {"LaterFormatVersion", edit([](Lines& l) { l[0] = "haulage-prefs 2\n"; }), {}, "version"},
+        {"FormatVersionZero", edit([](Lines& l) { l[0] = "haulage-prefs 0\n"; }), {}, "version"},
         {"EmptyFile", [](std::string) { return std::string(); }, {}, "empty"},
         {"BinaryJunk", [](std::string) { return junk(700, 1); }, {}, "wrong header"},
         {"BinaryJunkInPlaceOfALine", edit([](Lines& l) { l[3] = junk(90, 2) + "\n"; }),

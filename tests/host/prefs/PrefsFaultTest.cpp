@@ -104,7 +104,9 @@ TEST_F(PrefsFault, FailedSaveKeepsTheOldFileReportsOnceAndSucceedsLater) {
 }
 
 TEST_F(PrefsFault, RealFullDeviceLeavesTheOldFile) {
-    // The temporary file turns out to be the full device: the kernel's own ENOSPC.
+    // A link to the full device stands at the temporary file's name. A save never writes
+    // through a link there (which would once have met the kernel's own ENOSPC): it fails,
+    // clears the name and keeps the old file.
     const std::string old = saveOldFile();
     std::filesystem::create_symlink("/dev/full", path() + ".tmp");
     Prefs p;

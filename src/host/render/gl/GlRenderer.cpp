@@ -49,6 +49,7 @@ struct GlRenderer::Impl {
     // Otherwise (a context without a usable window buffer) into a framebuffer of our own.
     bool direct = false;
     int framesSincePurge = 0;
+    GLsync lastFrameDone = nullptr;  // signalled when the GPU has finished the last frame shown
 
     bool resize(int w, int h);
     void drawCamera(const CameraView& v);
@@ -57,7 +58,9 @@ struct GlRenderer::Impl {
 };
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+    if (impl_->lastFrameDone) impl_->gl.DeleteSync(impl_->lastFrameDone);
+}
 
 const DrawList& GlRenderer::lastDrawList() const {
     return impl_->list;
@@ -300,6 +303,21 @@ bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
 
 void GlRenderer::finish() {
     if (impl_->ready) impl_->gl.Finish();
+}
+
+void GlRenderer::throttle() {
+    if (!impl_->ready) return;
+    Api& gl = impl_->gl;
+    if (impl_->lastFrameDone) {
+        // A second at a time, so that a lost context cannot hang the loop for good.
+        for (int tries = 0; tries < 10; ++tries) {
+            const GLenum r = gl.ClientWaitSync(impl_->lastFrameDone, GL_SYNC_FLUSH_COMMANDS_BIT,
+                                               1'000'000'000ull);
+            if (r != GL_TIMEOUT_EXPIRED) break;
+        }
+        gl.DeleteSync(impl_->lastFrameDone);
+    }
+    impl_->lastFrameDone = gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 }  // namespace host

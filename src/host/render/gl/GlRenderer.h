@@ -42,6 +42,10 @@ class GlRenderer {
     double lastSubmitSeconds() const { return submitSeconds_; }
     // Waits until the GPU has finished the frames issued so far (benchmarks time with it).
     void finish();
+    // Called once a frame after it is shown: waits until the GPU has finished the frame before
+    // it, so that no more than one frame is ever queued. Without vsync nothing else holds the
+    // loop back, and a software driver queues frames (and their memory) faster than it draws.
+    void throttle();
 
   private:
     struct Impl;
