@@ -11,7 +11,7 @@ const char* usageText() {
            "               [--index K] [--frames N] [--script FILE] [--prefs FILE]\n"
            "               [--screenshot FILE]\n"
            "               [--platform android|ios|editor|desktop] [--screen WxH] [--seed N]\n"
-           "               [--autoplay [LEVEL|all]] [--rounds N]\n"
+           "               [--autoplay [LEVEL|all]] [--rounds N] [--check [LADDER]]\n"
            "               [--no-vsync] [--quiet] [--dump] [--help] [--version]\n"
            "\n"
            "  --headless   no window, no sound device, exactly 1/60 s per frame\n"
@@ -32,6 +32,8 @@ const char* usageText() {
            "  --autoplay   headless: play levels by the on-screen buttons, one line per level\n"
            "               (LEVEL: a number or scene name; default: all)\n"
            "  --rounds     autoplay: play the levels N times over in one process\n"
+           "  --check      check every scene of every ladder (or of LADDER, a file or a name)\n"
+           "               and print each problem; exit 0 when all are clean, else 2\n"
            "  --no-vsync   windowed: do not wait for the display between frames\n"
            "  --seed       seed of the game's random numbers (default: 0)\n"
            "  --quiet      do not print the developer log\n"
@@ -72,6 +74,9 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--autoplay") {
             o.autoplay = "all";
             if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.autoplay = argv[++i];
+        } else if (a == "--check") {
+            o.check = true;
+            if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.checkLadder = argv[++i];
         } else if (a == "--rounds") {
             if (!value(v)) return false;
             if (!parseNumber(v, o.rounds) || o.rounds < 1)
