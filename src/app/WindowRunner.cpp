@@ -11,6 +11,8 @@
 #include <ctime>
 #include <memory>
 
+#include "app/FreeCamera.h"
+#include "app/LiveReload.h"
 #include "app/RunSetup.h"
 #include "app/Window.h"
 #include "app/WindowFocus.h"
@@ -37,6 +39,10 @@ constexpr float kFixedStep = 1.0f / 60.0f;
 constexpr float kMaxFrameTime = 0.1f;
 // Without vsync an interactive window still waits for this between frames.
 constexpr double kMinFrameSeconds = 1.0 / 120.0;
+// Live reload looks at the scene's files this often: every so many milliseconds, or on fixed
+// steps every so many frames, so that a scripted run reloads at the same frame each time.
+constexpr std::uint32_t kReloadPollMs = 250;
+constexpr std::uint64_t kReloadPollFrames = 15;
 
 bool isPhone(host::Platform p) {
     return p == host::Platform::Android || p == host::Platform::IPhone;
@@ -75,6 +81,7 @@ class WindowLoop {
     void refreshSizes();
     float frameTime();
     int present();
+    void reloadIfChanged();  // live reload, between frames
 
     const Options& o_;
     Window& window_;
@@ -90,6 +97,10 @@ class WindowLoop {
     bool pauseNow_ = false;
     bool screenshotNow_ = false;
     std::uint64_t lastTick_ = 0;
+    FreeCamera freeCamera_;
+    LiveReload liveReload_;
+    bool reloadNow_ = false;  // F5
+    std::uint32_t lastReloadPoll_ = 0;
 };
 
 int WindowLoop::start() {
@@ -108,6 +119,7 @@ int WindowLoop::start() {
 
     if (int status = script_.load(o_.script); status >= 0) return status;
     if (int status = openGame(o_); status >= 0) return status;
+    liveReload_.start(o_);
 
     // A script's frame numbers and a screenshot's frame mean the same game time as headless.
     fixedStep_ = !o_.script.empty() || !o_.screenshot.empty();
@@ -148,10 +160,15 @@ bool WindowLoop::pollEvents() {
             case SDL_KEYDOWN:
                 if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) window_.toggleFullscreen();
                 if (!e.key.repeat && e.key.keysym.sym == SDLK_F12) screenshotNow_ = true;
-                input_.handle(e);
+                if (!e.key.repeat && e.key.keysym.sym == SDLK_F5) reloadNow_ = true;
+                if (!e.key.repeat && e.key.keysym.sym == SDLK_F2) {
+                    freeCamera_.toggle(runtime_.scene());
+                    input_.releaseAll();
+                }
+                if (!freeCamera_.handle(e)) input_.handle(e);
                 break;
             default:
-                input_.handle(e);
+                if (!freeCamera_.handle(e)) input_.handle(e);
                 break;
         }
     }
@@ -176,6 +193,8 @@ float WindowLoop::frameTime() {
 int WindowLoop::present() {
     int w = 0, h = 0;
     window_.drawableSize(w, h);
+    renderer_.frameBuilder().setViewOverride(freeCamera_.view());
+    renderer_.frameBuilder().setOverlay(liveReload_.problems());
     renderer_.drawFrame(runtime_.scene(), w, h);
     std::string error;
     if (screenshotNow_) {
@@ -197,12 +216,25 @@ int WindowLoop::present() {
     window_.swap();
     // For start-up measurements: HAULAGE_STARTUP_REPORT=1 says when the first frame was shown.
     if (frame_ == 1 && std::getenv("HAULAGE_STARTUP_REPORT")) {
-        const auto ms = std::chrono::duration<double, std::milli>(
-                            std::chrono::steady_clock::now() - processStart)
+        const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                  processStart)
                             .count();
         std::fprintf(stderr, "haulage: first frame shown %.1f ms after start\n", ms);
     }
     return -1;
+}
+
+void WindowLoop::reloadIfChanged() {
+    bool poll = reloadNow_;
+    if (fixedStep_) {
+        poll = poll || frame_ % kReloadPollFrames == 0;
+    } else if (SDL_GetTicks() - lastReloadPoll_ >= kReloadPollMs) {
+        lastReloadPoll_ = SDL_GetTicks();
+        poll = true;
+    }
+    if (!poll) return;
+    if (liveReload_.changed() || reloadNow_) liveReload_.reload();
+    reloadNow_ = false;
 }
 
 int WindowLoop::run() {
@@ -217,6 +249,8 @@ int WindowLoop::run() {
             pauseNow_ = false;
             if (host::Scene* s = runtime_.scene()) sendApplicationPause(*s);
         }
+        freeCamera_.update(dt);
+        reloadIfChanged();
         script_.frame(frame_);
         runtime_.frame(dt);
         audio_.submit(host::audio());
