@@ -30,7 +30,8 @@ const char* usageText() {
            "  --screen     screen size in pixels (default: 1280x720; windowed: the first size\n"
            "               of the window)\n"
            "  --autoplay   headless: play levels by the on-screen buttons, one line per level\n"
-           "               (LEVEL: a number or scene name; default: all)\n"
+           "               (LEVEL: a number or scene name; default: all); in a window: play\n"
+           "               one level, on fixed steps\n"
            "  --rounds     autoplay: play the levels N times over in one process\n"
            "  --check      check every scene of every ladder (or of LADDER, a file or a name)\n"
            "               and print each problem; exit 0 when all are clean, else 2\n"
@@ -130,8 +131,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
-    if (!o.autoplay.empty() && (!o.headless || !o.script.empty())) {
-        error = "--autoplay runs headless and without a script";
+    if (!o.autoplay.empty() && !o.script.empty()) {
+        error = "--autoplay runs without a script";
+        return false;
+    }
+    if (!o.autoplay.empty() && !o.headless && (o.autoplay == "all" || o.rounds != 1)) {
+        error = "--autoplay in a window plays one level (for screenshots: --frames, --screenshot)";
         return false;
     }
     if (o.headless && !o.screenshot.empty()) {

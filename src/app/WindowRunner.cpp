@@ -17,6 +17,9 @@
 #include "app/Window.h"
 #include "app/WindowFocus.h"
 #include "app/WindowInput.h"
+#include "app/autoplay/Autoplay.h"
+#include "app/autoplay/Fingers.h"
+#include "app/autoplay/LevelPilot.h"
 #include "host/audio/SdlMixer.h"
 #include "host/core/Log.h"
 #include "host/engine/Runtime.h"
@@ -82,6 +85,7 @@ class WindowLoop {
     float frameTime();
     int present();
     void reloadIfChanged();  // live reload, between frames
+    void stepPilot(float dt);
 
     const Options& o_;
     Window& window_;
@@ -101,12 +105,18 @@ class WindowLoop {
     LiveReload liveReload_;
     bool reloadNow_ = false;  // F5
     std::uint32_t lastReloadPoll_ = 0;
+    // --autoplay LEVEL in a window (screenshots of a level in play): the autopilot's touches.
+    std::unique_ptr<autoplay::LevelPilot> pilot_;
+    autoplay::Fingers fingers_;
+    std::uint64_t pilotScene_ = 0;  // the scene manager's load count for the pilot's level
 };
 
 int WindowLoop::start() {
     printLog(o_);
     host::setPlatformServices(std::make_unique<host::DesktopPlatform>());
-    const host::Platform platform = o_.platformGiven ? o_.platform : host::Platform::Editor;
+    // The autopilot plays on the platform it plays on headless.
+    const host::Platform platform =
+        o_.platformGiven || !o_.autoplay.empty() ? o_.platform : host::Platform::Editor;
     host::input().setPlatform(platform);
     input_.setTouchMode(platform != host::Platform::Editor);
     input_.setKeyboardAxis(!isPhone(platform));
@@ -118,11 +128,17 @@ int WindowLoop::start() {
     host::prefs().useFile(prefsFile);
 
     if (int status = script_.load(o_.script); status >= 0) return status;
-    if (int status = openGame(o_); status >= 0) return status;
-    liveReload_.start(o_);
+    if (o_.autoplay.empty()) {
+        if (int status = openGame(o_); status >= 0) return status;
+        liveReload_.start(o_);
+    } else {
+        if (int status = openAutoplayLevel(o_); status >= 0) return status;
+        pilot_ = std::make_unique<autoplay::LevelPilot>(*host::scenes().current());
+        pilotScene_ = host::scenes().loads();
+    }
 
     // A script's frame numbers and a screenshot's frame mean the same game time as headless.
-    fixedStep_ = !o_.script.empty() || !o_.screenshot.empty();
+    fixedStep_ = !o_.script.empty() || !o_.screenshot.empty() || pilot_;
     host::Log::instance().setKeepLines(!o_.script.empty());
     if (o_.frames)
         lastFrame_ = std::max<std::uint64_t>(1, *o_.frames);
@@ -237,6 +253,21 @@ void WindowLoop::reloadIfChanged() {
     reloadNow_ = false;
 }
 
+// The autopilot plays its level to the result dialog and then lets go; it never outlives the
+// level's scene.
+void WindowLoop::stepPilot(float dt) {
+    autoplay::Outcome outcome = autoplay::Outcome::Lost;
+    if (host::scenes().loads() == pilotScene_) outcome = pilot_->step(fingers_, dt);
+    fingers_.apply();
+    if (outcome == autoplay::Outcome::Playing) return;
+    host::hostLog("autoplay", host::scenes().currentName() +
+                                  (outcome == autoplay::Outcome::Won ? " won" : " not won") +
+                                  " at frame " + std::to_string(frame_));
+    pilot_.reset();
+    fingers_.releaseAll();
+    fingers_.apply();
+}
+
 int WindowLoop::run() {
     while (lastFrame_ == 0 || frame_ < lastFrame_) {
         ++frame_;
@@ -250,7 +281,11 @@ int WindowLoop::run() {
             if (host::Scene* s = runtime_.scene()) sendApplicationPause(*s);
         }
         freeCamera_.update(dt);
-        reloadIfChanged();
+        if (pilot_) {
+            stepPilot(dt);
+        } else {
+            reloadIfChanged();
+        }
         script_.frame(frame_);
         runtime_.frame(dt);
         audio_.submit(host::audio());

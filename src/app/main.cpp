@@ -24,6 +24,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.check) return app::runCheck(options);
-    if (!options.autoplay.empty()) return app::runAutoplay(options);
+    if (!options.autoplay.empty() && options.headless) return app::runAutoplay(options);
     return options.headless ? app::runHeadless(options) : app::runWindowed(options);
 }

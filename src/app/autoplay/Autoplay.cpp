@@ -82,6 +82,22 @@ void residentMemory(double& now, double& peak) {
 
 }  // namespace
 
+int openAutoplayLevel(const Options& given) {
+    Options probe = given;
+    probe.scene = "0";
+    if (int status = openGame(probe); status >= 0) return status;
+    std::vector<std::string> levels;
+    if (given.autoplay == "all" || !chooseLevels(given.autoplay, levels)) {
+        std::fprintf(stderr, "haulage: --autoplay: the ladder has no level '%s'\n",
+                     given.autoplay.c_str());
+        return 2;
+    }
+    Options o = given;
+    o.scene = levels.front();
+    o.index.reset();
+    return openGame(o);
+}
+
 int runAutoplay(const Options& given) {
     printLog(given);
     host::input().setPlatform(given.platform);
