@@ -104,11 +104,15 @@ bool LiveReload::reload() {
     loadsSeen_ = scenes.loads();
     snapshot();  // a failed version is not tried again until it changes once more
     if (!r.loaded) {
-        problems_.clear();
-        for (const host::SceneProblem& p : r.problems) problems_.push_back(p.text());
-        if (problems_.empty()) problems_.push_back(display + ": cannot be read");
-        problems_.insert(problems_.begin(), display + " was not reloaded: the running scene stays");
+        problems_ = {display + " was not reloaded: the running scene stays"};
         host::hostLog("reload", problems_.front());
+        // The screen shows the first few; the log has them all.
+        for (std::size_t i = 0; i < r.problems.size() && i < kShownProblems; ++i)
+            problems_.push_back(r.problems[i].text());
+        if (r.problems.size() > kShownProblems)
+            problems_.push_back("... and " + std::to_string(r.problems.size() - kShownProblems) +
+                                " more in the log");
+        if (r.problems.empty()) problems_.push_back(display + ": cannot be read");
         return false;
     }
     problems_.clear();

@@ -15,6 +15,8 @@ namespace app {
 
 class LiveReload {
   public:
+    static constexpr std::size_t kShownProblems = 8;
+
     // Starts watching the start scene the options named, once it is running.
     void start(const Options& o);
 

@@ -1,6 +1,7 @@
 // Live reload in the window: a copy of a fixture scene is edited while it runs (by a behaviour
 // of the scene, at fixed frames) and the window reloads it at its next look at the files. A
-// script run looks every 15 frames: at frames 15, 30, 45, ...
+// script run looks every 15 frames: at frames 15, 30, 45, ... Each edit changes the file's size
+// as well as its time, so that a file system with coarse times cannot hide it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,11 +11,15 @@
 #include <sstream>
 #include <string>
 
+#include "app/LiveReload.h"
 #include "app/Options.h"
 #include "app/WindowRunner.h"
 #include "host/core/Behaviour.h"
+#include "host/core/Object.h"
 #include "host/core/Registry.h"
+#include "host/core/Scene.h"
 #include "host/core/Time.h"
+#include "host/scene/SceneManager.h"
 
 namespace {
 
@@ -95,7 +100,7 @@ TEST_F(LiveReloadTest, AnEditedSceneOrTemplateReloadsWithTheCameraKept) {
     // The crate moves and the camera is written elsewhere; later the template's plate moves.
     edits[20] = {scene, replaced(replaced(sceneText, "[1, 0, 0]", "[4, 0, 0]"), "[0, 2, -10]",
                                  "[0, 50, 0]")};
-    edits[35] = {templates, replaced(templateText, "[0, 3, 0]", "[0, 7, 0]")};
+    edits[35] = {templates, replaced(templateText, "[0, 3, 0]", "[0, 7.5, 0]")};
     options.script = script(
         "10 set \"Main Camera\" Camera fieldOfView 45\n"  // marks the scene that runs
         "29 expect position crate 1 0 0 0.001\n"
@@ -104,7 +109,7 @@ TEST_F(LiveReloadTest, AnEditedSceneOrTemplateReloadsWithTheCameraKept) {
         "30 expect field \"Main Camera\" Camera fieldOfView 60\n"
         "30 expect log \"reload: reload_scene.json reloaded\"\n"
         "44 expect position Sign/plate 0 3 5 0.001\n"
-        "45 expect position Sign/plate 0 7 5 0.001\n"
+        "45 expect position Sign/plate 0 7.5 5 0.001\n"
         "45 expect position crate 4 0 0 0.001\n");
     EXPECT_EQ(app::runWindowed(options), 0);
     EXPECT_TRUE(edits.empty()) << "every edit was made";
@@ -125,6 +130,36 @@ TEST_F(LiveReloadTest, ABrokenEditKeepsTheOldSceneUntilItIsMended) {
         "61 expect nolog \"reload: reload_scene.json was not reloaded: the running scene "
         "stays\"\n");
     EXPECT_EQ(app::runWindowed(options), 0);
+}
+
+TEST_F(LiveReloadTest, ABadlyBrokenVersionShowsItsFirstProblemsAndIsNotTriedAgainUntilItChanges) {
+    ASSERT_TRUE(host::scenes().openFile(scene).loaded);
+    app::LiveReload reload;
+    reload.start(options);
+    EXPECT_FALSE(reload.changed());
+    std::string many = sceneText;
+    for (int i = 0; i < 12; ++i)
+        many =
+            replaced(many, "{\"name\": \"crate\",",
+                     "{\"name\": \"bad" + std::to_string(i) +
+                         "\", \"components\": [{\"type\": \"Nothing\"}]}, {\"name\": \"crate\",");
+    std::ofstream(scene, std::ios::binary | std::ios::trunc) << many;
+    ASSERT_TRUE(reload.changed());
+    EXPECT_FALSE(reload.reload());
+    const auto& lines = reload.problems();
+    ASSERT_EQ(lines.size(), 1 + app::LiveReload::kShownProblems + 1);
+    EXPECT_EQ(lines.front(), "reload_scene.json was not reloaded: the running scene stays");
+    EXPECT_EQ(lines[1].rfind("reload_scene.json: /objects/1/components/0/type: ", 0), 0u)
+        << lines[1];
+    EXPECT_EQ(lines.back(), "... and 4 more in the log");
+    EXPECT_FALSE(reload.changed()) << "the same broken version again";
+    EXPECT_EQ(host::scenes().current()->find("crate")->transform().position(),
+              (host::Vector3{1, 0, 0}));
+
+    std::ofstream(scene, std::ios::binary | std::ios::trunc) << sceneText;
+    ASSERT_TRUE(reload.changed());
+    EXPECT_TRUE(reload.reload());
+    EXPECT_TRUE(reload.problems().empty()) << "the band goes once the scene loads";
 }
 
 }  // namespace
