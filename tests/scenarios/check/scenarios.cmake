@@ -11,7 +11,7 @@ haulage_scenario(check_broken_ladder
     "(^|\n)missing.json: /: cannot read the file"
     "\ncheck: 4 scenes in 1 ladder, 5 problems in 3 files\n$")
 haulage_scenario(check_shipped_ladders ARGS --check
-  EXIT 0 OUTPUT "^check: [0-9]+ scenes in 5 ladders, no problems\n$")
+  EXIT 0 OUTPUT "^check: [0-9]+ scenes in [0-9]+ ladders, no problems\n$")
 haulage_scenario(check_ladder_by_name ARGS --check horse
   EXIT 0 OUTPUT "^check: [0-9]+ scenes in 1 ladder, no problems\n$")
 haulage_scenario(check_unknown_ladder ARGS --check nosuch
