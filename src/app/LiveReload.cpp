@@ -1,6 +1,7 @@
 // Watching and reloading the running scene.
 #include "app/LiveReload.h"
 
+#include "app/RunSetup.h"
 #include "host/core/Log.h"
 #include "host/core/Object.h"
 #include "host/core/Scene.h"
@@ -15,10 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool endsWithJson(const std::string& s) {
-    return s.size() > 5 && s.compare(s.size() - 5, 5, ".json") == 0;
-}
-
 // The camera the player sees the scene through: the main camera, else the first enabled one.
 host::Camera* viewCamera(const host::Scene& scene) {
     if (host::Camera* main = host::Camera::main(scene)) return main;
@@ -29,17 +26,8 @@ host::Camera* viewCamera(const host::Scene& scene) {
 }  // namespace
 
 void LiveReload::start(const Options& o) {
-    auto& scenes = host::scenes();
-    loadsSeen_ = scenes.loads();
-    if (endsWithJson(o.scene)) return follow(o.scene);
-    // A ladder scene by name or index: the one the ladder gives, as the start-up opened it.
-    int index = 0;
-    if (!o.scene.empty())
-        index = o.scene.find_first_not_of("0123456789") == std::string::npos && o.scene.size() < 10
-                    ? std::stoi(o.scene)
-                    : scenes.ladder().indexOf(o.scene);
-    const host::LadderEntry* e = scenes.ladder().at(index);
-    follow(e ? e->file : fs::path());
+    loadsSeen_ = host::scenes().loads();
+    follow(startSceneFile(o));
 }
 
 void LiveReload::follow(fs::path file) {
