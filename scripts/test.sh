@@ -8,6 +8,7 @@ bash scripts/setup.sh
 BUILD_TYPE=Release CXXFLAGS_RELEASE="-O2 -DNDEBUG" bash scripts/build.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300
+build/haulage --check
 
 # One clang build for the second round: every test again under AddressSanitizer and
 # UndefinedBehaviorSanitizer (any report ends the test that made it, and it fails), and the

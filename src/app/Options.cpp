@@ -11,7 +11,7 @@ const char* usageText() {
            "               [--index K] [--frames N] [--script FILE] [--prefs FILE]\n"
            "               [--screenshot FILE]\n"
            "               [--platform android|ios|editor|desktop] [--screen WxH] [--seed N]\n"
-           "               [--autoplay [LEVEL|all]] [--rounds N]\n"
+           "               [--autoplay [LEVEL|all]] [--rounds N] [--check [LADDER]]\n"
            "               [--no-vsync] [--quiet] [--dump] [--help] [--version]\n"
            "\n"
            "  --headless   no window, no sound device, exactly 1/60 s per frame\n"
@@ -30,8 +30,11 @@ const char* usageText() {
            "  --screen     screen size in pixels (default: 1280x720; windowed: the first size\n"
            "               of the window)\n"
            "  --autoplay   headless: play levels by the on-screen buttons, one line per level\n"
-           "               (LEVEL: a number or scene name; default: all)\n"
+           "               (LEVEL: a number or scene name; default: all); in a window: play\n"
+           "               one level, on fixed steps\n"
            "  --rounds     autoplay: play the levels N times over in one process\n"
+           "  --check      check every scene of every ladder (or of LADDER, a file or a name)\n"
+           "               and print each problem; exit 0 when all are clean, else 2\n"
            "  --no-vsync   windowed: do not wait for the display between frames\n"
            "  --seed       seed of the game's random numbers (default: 0)\n"
            "  --quiet      do not print the developer log\n"
@@ -72,6 +75,9 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--autoplay") {
             o.autoplay = "all";
             if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.autoplay = argv[++i];
+        } else if (a == "--check") {
+            o.check = true;
+            if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.checkLadder = argv[++i];
         } else if (a == "--rounds") {
             if (!value(v)) return false;
             if (!parseNumber(v, o.rounds) || o.rounds < 1)
@@ -125,8 +131,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
-    if (!o.autoplay.empty() && (!o.headless || !o.script.empty())) {
-        error = "--autoplay runs headless and without a script";
+    if (!o.autoplay.empty() && !o.script.empty()) {
+        error = "--autoplay runs without a script";
+        return false;
+    }
+    if (!o.autoplay.empty() && !o.headless && (o.autoplay == "all" || o.rounds != 1)) {
+        error = "--autoplay in a window plays one level (for screenshots: --frames, --screenshot)";
         return false;
     }
     if (o.headless && !o.screenshot.empty()) {

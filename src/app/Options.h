@@ -29,6 +29,8 @@ struct Options {
     bool dump = false;
     bool help = false;
     bool version = false;
+    bool check = false;       // check the ladders' scenes and exit
+    std::string checkLadder;  // empty: every ladder beside the game's
 };
 
 // Parses argv; on a usage error returns false with `error` set.

@@ -37,23 +37,14 @@ int printProblems(const std::vector<host::SceneProblem>& problems) {
 // Loads the start scene at once; returns an exit status, or -1 when it loaded.
 int openStartScene(const Options& o) {
     auto& scenes = host::scenes();
-    std::filesystem::path file;
-    int index = o.index.value_or(-1);
-    if (endsWith(o.scene, ".json")) {
-        file = o.scene;
-    } else {
-        int ladderIndex = o.scene.empty()    ? 0
-                          : isIndex(o.scene) ? std::stoi(o.scene)
-                                             : scenes.ladder().indexOf(o.scene);
-        const host::LadderEntry* entry = scenes.ladder().at(ladderIndex);
-        if (!entry) {
-            std::fprintf(stderr, "haulage: the ladder has no scene '%s'\n",
-                         o.scene.empty() ? "0" : o.scene.c_str());
-            return 2;
-        }
-        file = entry->file;
-        if (!o.index) index = ladderIndex;
+    int ladderIndex = -1;
+    const std::filesystem::path file = startSceneFile(o, &ladderIndex);
+    if (file.empty()) {
+        std::fprintf(stderr, "haulage: the ladder has no scene '%s'\n",
+                     o.scene.empty() ? "0" : o.scene.c_str());
+        return 2;
     }
+    const int index = o.index.value_or(ladderIndex);
     host::SceneLoadResult r = scenes.openFile(file, index);
     if (!r.loaded) {
         if (r.problems.empty())
@@ -67,6 +58,19 @@ int openStartScene(const Options& o) {
 constexpr std::size_t kScriptLimit = 16u << 20;
 
 }  // namespace
+
+std::filesystem::path startSceneFile(const Options& o, int* ladderIndex) {
+    if (ladderIndex) *ladderIndex = -1;
+    if (endsWith(o.scene, ".json")) return o.scene;
+    const host::SceneLadder& ladder = host::scenes().ladder();
+    const int index = o.scene.empty()    ? 0
+                      : isIndex(o.scene) ? std::stoi(o.scene)
+                                         : ladder.indexOf(o.scene);
+    const host::LadderEntry* entry = ladder.at(index);
+    if (!entry) return {};
+    if (ladderIndex) *ladderIndex = index;
+    return entry->file;
+}
 
 int ScriptPlayer::load(const std::string& path) {
     if (path.empty()) return -1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "app/Options.h"
@@ -49,6 +50,10 @@ int checkInputFiles();
 // the screen size and the preferences are already in place, since the scene's first hooks read
 // them. Returns -1 when the scene is running, else the exit status (problems printed).
 int openGame(const Options& o);
+
+// The file of the start scene the options name: a scene file's path, or the ladder's scene by
+// name or index (then `ladderIndex` says which); empty when the loaded ladder has no such scene.
+std::filesystem::path startSceneFile(const Options& o, int* ladderIndex = nullptr);
 
 // The end of a run: --dump, the last preference write, the exit status of the checks.
 int finishRun(const Options& o, const ScriptPlayer& script);

@@ -11,11 +11,16 @@
 #include <ctime>
 #include <memory>
 
+#include "app/FreeCamera.h"
+#include "app/LiveReload.h"
 #include "app/RunSetup.h"
 #include "app/Screenshot.h"
 #include "app/Window.h"
 #include "app/WindowFocus.h"
 #include "app/WindowInput.h"
+#include "app/autoplay/Autoplay.h"
+#include "app/autoplay/Fingers.h"
+#include "app/autoplay/LevelPilot.h"
 #include "host/audio/SdlMixer.h"
 #include "host/core/Log.h"
 #include "host/engine/Runtime.h"
@@ -37,6 +42,10 @@ constexpr float kFixedStep = 1.0f / 60.0f;
 constexpr float kMaxFrameTime = 0.1f;
 // Without vsync an interactive window still waits for this between frames.
 constexpr double kMinFrameSeconds = 1.0 / 120.0;
+// Live reload looks at the scene's files this often: every so many milliseconds, or on fixed
+// steps every so many frames, so that a scripted run reloads at the same frame each time.
+constexpr std::uint32_t kReloadPollMs = 250;
+constexpr std::uint64_t kReloadPollFrames = 15;
 
 bool isPhone(host::Platform p) {
     return p == host::Platform::Android || p == host::Platform::IPhone;
@@ -75,6 +84,8 @@ class WindowLoop {
     void refreshSizes();
     float frameTime();
     int present();
+    void reloadIfChanged();  // live reload, between frames
+    void stepPilot(float dt);
 
     const Options& o_;
     Window& window_;
@@ -90,11 +101,21 @@ class WindowLoop {
     bool pauseNow_ = false;
     bool screenshotNow_ = false;
     std::uint64_t lastTick_ = 0;
+    FreeCamera freeCamera_;
+    LiveReload liveReload_;
+    bool reloadNow_ = false;  // F5
+    std::uint32_t lastReloadPoll_ = 0;
+    // --autoplay LEVEL in a window (screenshots of a level in play): the autopilot's touches.
+    std::unique_ptr<autoplay::LevelPilot> pilot_;
+    autoplay::Fingers fingers_;
+    std::uint64_t pilotScene_ = 0;  // the scene manager's load count for the pilot's level
 };
 
 int WindowLoop::start() {
     host::setPlatformServices(std::make_unique<host::DesktopPlatform>());
-    const host::Platform platform = o_.platformGiven ? o_.platform : host::Platform::Editor;
+    // The autopilot plays on the platform it plays on headless.
+    const host::Platform platform =
+        o_.platformGiven || !o_.autoplay.empty() ? o_.platform : host::Platform::Editor;
     host::input().setPlatform(platform);
     input_.setTouchMode(platform != host::Platform::Editor);
     input_.setKeyboardAxis(!isPhone(platform));
@@ -104,10 +125,17 @@ int WindowLoop::start() {
     if (int status = openPrefs(o_, true); status >= 0) return status;
 
     if (int status = script_.load(o_.script); status >= 0) return status;
-    if (int status = openGame(o_); status >= 0) return status;
+    if (o_.autoplay.empty()) {
+        if (int status = openGame(o_); status >= 0) return status;
+        liveReload_.start(o_);
+    } else {
+        if (int status = openAutoplayLevel(o_); status >= 0) return status;
+        pilot_ = std::make_unique<autoplay::LevelPilot>(*host::scenes().current());
+        pilotScene_ = host::scenes().loads();
+    }
 
     // A script's frame numbers and a screenshot's frame mean the same game time as headless.
-    fixedStep_ = !o_.script.empty() || !o_.screenshot.empty();
+    fixedStep_ = !o_.script.empty() || !o_.screenshot.empty() || pilot_;
     host::Log::instance().setKeepLines(!o_.script.empty());
     if (o_.frames)
         lastFrame_ = std::max<std::uint64_t>(1, *o_.frames);
@@ -145,10 +173,15 @@ bool WindowLoop::pollEvents() {
             case SDL_KEYDOWN:
                 if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) window_.toggleFullscreen();
                 if (!e.key.repeat && e.key.keysym.sym == SDLK_F12) screenshotNow_ = true;
-                input_.handle(e);
+                if (!e.key.repeat && e.key.keysym.sym == SDLK_F5) reloadNow_ = true;
+                if (!e.key.repeat && e.key.keysym.sym == SDLK_F2) {
+                    freeCamera_.toggle(runtime_.scene());
+                    input_.releaseAll();
+                }
+                if (!freeCamera_.handle(e)) input_.handle(e);
                 break;
             default:
-                input_.handle(e);
+                if (!freeCamera_.handle(e)) input_.handle(e);
                 break;
         }
     }
@@ -173,6 +206,8 @@ float WindowLoop::frameTime() {
 int WindowLoop::present() {
     int w = 0, h = 0;
     window_.drawableSize(w, h);
+    renderer_.frameBuilder().setViewOverride(freeCamera_.view());
+    renderer_.frameBuilder().setOverlay(liveReload_.problems());
     renderer_.drawFrame(runtime_.scene(), w, h);
     std::string error;
     if (screenshotNow_) {
@@ -204,6 +239,34 @@ int WindowLoop::present() {
     return -1;
 }
 
+void WindowLoop::reloadIfChanged() {
+    bool poll = reloadNow_;
+    if (fixedStep_) {
+        poll = poll || frame_ % kReloadPollFrames == 0;
+    } else if (SDL_GetTicks() - lastReloadPoll_ >= kReloadPollMs) {
+        lastReloadPoll_ = SDL_GetTicks();
+        poll = true;
+    }
+    if (!poll) return;
+    if (liveReload_.changed() || reloadNow_) liveReload_.reload();
+    reloadNow_ = false;
+}
+
+// The autopilot plays its level to the result dialog and then lets go; it never outlives the
+// level's scene.
+void WindowLoop::stepPilot(float dt) {
+    autoplay::Outcome outcome = autoplay::Outcome::Lost;
+    if (host::scenes().loads() == pilotScene_) outcome = pilot_->step(fingers_, dt);
+    fingers_.apply();
+    if (outcome == autoplay::Outcome::Playing) return;
+    host::hostLog("autoplay", host::scenes().currentName() +
+                                  (outcome == autoplay::Outcome::Won ? " won" : " not won") +
+                                  " at frame " + std::to_string(frame_));
+    pilot_.reset();
+    fingers_.releaseAll();
+    fingers_.apply();
+}
+
 int WindowLoop::run() {
     while (lastFrame_ == 0 || frame_ < lastFrame_) {
         ++frame_;
@@ -215,6 +278,12 @@ int WindowLoop::run() {
         if (pauseNow_) {
             pauseNow_ = false;
             if (host::Scene* s = runtime_.scene()) sendApplicationPause(*s);
+        }
+        freeCamera_.update(dt);
+        if (pilot_) {
+            stepPilot(dt);
+        } else {
+            reloadIfChanged();
         }
         script_.frame(frame_);
         const std::uint64_t loadsBefore = host::scenes().loads();

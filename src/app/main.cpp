@@ -5,6 +5,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/autoplay/Autoplay.h"
 #include "app/Options.h"
+#include "app/SceneCheck.h"
 #include "app/WindowRunner.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         std::printf("haulage %s\n", HAULAGE_VERSION);
         return 0;
     }
-    if (!options.autoplay.empty()) return app::runAutoplay(options);
+    if (options.check) return app::runCheck(options);
+    if (!options.autoplay.empty() && options.headless) return app::runAutoplay(options);
     return options.headless ? app::runHeadless(options) : app::runWindowed(options);
 }

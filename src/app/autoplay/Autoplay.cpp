@@ -80,7 +80,29 @@ void residentMemory(double& now, double& peak) {
     }
 }
 
+// The ladder first, to know its levels; then the first level `given.autoplay` names as the
+// start scene. Returns -1 when it is running, else the exit status.
+int openFirstLevel(const Options& given, std::vector<std::string>& levels) {
+    Options probe = given;
+    probe.scene = "0";
+    if (int status = openGame(probe); status >= 0) return status;
+    if (!chooseLevels(given.autoplay, levels)) {
+        std::fprintf(stderr, "haulage: --autoplay: the ladder has no level '%s'\n",
+                     given.autoplay.c_str());
+        return 2;
+    }
+    Options o = given;
+    o.scene = levels.front();
+    o.index.reset();
+    return openGame(o);
+}
+
 }  // namespace
+
+int openAutoplayLevel(const Options& given) {
+    std::vector<std::string> levels;
+    return openFirstLevel(given, levels);
+}
 
 int runAutoplay(const Options& given) {
     printLog(given);
@@ -89,20 +111,9 @@ int runAutoplay(const Options& given) {
     if (int status = checkInputFiles(); status >= 0) return status;
     if (int status = openPrefs(given, false); status >= 0) return status;
 
-    Options o = given;
-    // The ladder first, to know its levels; then the first level as the start scene.
-    Options probe = o;
-    probe.scene = "0";
-    if (int status = openGame(probe); status >= 0) return status;
+    const Options& o = given;
     std::vector<std::string> levels;
-    if (!chooseLevels(o.autoplay, levels)) {
-        std::fprintf(stderr, "haulage: --autoplay: the ladder has no level '%s'\n",
-                     o.autoplay.c_str());
-        return 2;
-    }
-    o.scene = levels.front();
-    o.index.reset();
-    if (int status = openGame(o); status >= 0) return status;
+    if (int status = openFirstLevel(o, levels); status >= 0) return status;
 
     host::Runtime runtime;
     autoplay::Fingers fingers;

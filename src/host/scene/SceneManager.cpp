@@ -127,13 +127,16 @@ SceneLoadHandle SceneManager::startAsync(std::optional<Request> request) {
     return h;
 }
 
-SceneLoadResult SceneManager::openFile(const std::filesystem::path& path, int reportedIndex) {
+SceneLoadResult SceneManager::openFile(const std::filesystem::path& path, int reportedIndex,
+                                       const std::string& sceneName) {
     if (changing_) {  // a hook of the scene being replaced or woken: it would pull the floor
         hostLog("scene", "cannot open " + path.filename().string() +
                              " while a scene is changing; use loadScene");
         return {};
     }
-    SceneSource source{path, path.parent_path(), path.stem().string(), reportedIndex, std::nullopt};
+    SceneSource source{path, path.parent_path(),
+                       sceneName.empty() ? path.stem().string() : sceneName, reportedIndex,
+                       std::nullopt};
     return loadNow(source, reportedIndex);
 }
 

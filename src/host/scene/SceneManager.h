@@ -94,8 +94,10 @@ class SceneManager {
     SceneLoadHandle loadSceneAsync(int index);
     // Loads a scene file from outside the ladder at once (call it between frames, e.g. at
     // start-up); it reports `reportedIndex` as its build index and its file stem as its
-    // name. Loads by index still go to the ladder.
-    SceneLoadResult openFile(const std::filesystem::path& path, int reportedIndex = -1);
+    // name (or `sceneName`, when given: a reload keeps the name the ladder gave). Loads by
+    // index still go to the ladder.
+    SceneLoadResult openFile(const std::filesystem::path& path, int reportedIndex = -1,
+                             const std::string& sceneName = {});
 
     bool hasPendingLoad() const { return pending_.has_value(); }
     // Last in the frame: applies the requested load, then advances the background loads.

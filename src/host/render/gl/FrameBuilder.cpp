@@ -25,6 +25,36 @@ void FrameBuilder::build(const Scene* scene, int targetWidth, int targetHeight, 
     }
     buildGui(out);
     buildAds(out);
+    buildOverlay(out);
+}
+
+void FrameBuilder::buildOverlay(DrawList& out) {
+    if (overlay_.empty()) return;
+    BatchWriter w(out.screenVertices, out.screenBatches);
+    const float sw = out.screenWidth, sh = out.screenHeight;
+    const float size = std::max(12.0f, sh / 40.0f), line = size * 1.3f;
+    const float height = line * float(overlay_.size()) + size;
+    box({0, sh - height, sw, height}, {0.35f, 0.05f, 0.05f, 0.85f}, w);
+    const font::Font& f = font::Font::standard();
+    font::TextStyle style;
+    style.size = size;
+    style.anchor = {0, 0.5f};
+    style.align = 0;
+    std::uint8_t rgba[4];
+    toBytes(Color::white(), rgba);
+    for (std::size_t i = 0; i < overlay_.size(); ++i) {
+        const Rect area{size * 0.5f, sh - size * 0.5f - line * float(i + 1), sw - size, line};
+        glyphs_.clear();
+        layout_.layout(f, overlay_[i], style, area, glyphs_);
+        w.begin(f.atlas());
+        for (const font::GlyphQuad& q : glyphs_) {
+            auto v = [&](float x, float y, float u, float tv) {
+                return QuadVertex{x, y, 0, u, tv, rgba[0], rgba[1], rgba[2], rgba[3]};
+            };
+            w.quad(v(q.x0, q.y0, q.u0, q.v1), v(q.x1, q.y0, q.u1, q.v1), v(q.x1, q.y1, q.u1, q.v0),
+                   v(q.x0, q.y1, q.u0, q.v0));
+        }
+    }
 }
 
 void FrameBuilder::buildGui(DrawList& out) {

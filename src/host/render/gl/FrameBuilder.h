@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "host/render/font/TextLayout.h"
@@ -27,8 +29,25 @@ struct UiPlacement;
 
 namespace host::gl {
 
+// A view from outside the game (the window's free camera): drawn in place of the scene's
+// cameras, which go on as before for the game itself.
+struct ViewOverride {
+    Vector3 position;
+    Quaternion rotation;
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClipPlane = 0.1f;
+    float farClipPlane = 3000;
+};
+
 class FrameBuilder {
   public:
+    void setViewOverride(std::optional<ViewOverride> view) { viewOverride_ = view; }
+    // Lines of text drawn on top of everything (the window's messages to the designer), in a
+    // dark band along the top of the screen; empty: none.
+    void setOverlay(const std::vector<std::string>& lines) {
+        if (lines != overlay_) overlay_ = lines;
+    }
+
     // `scene` may be null (nothing loaded yet): then only the GUI pass and the ads are drawn.
     // The screen units of UI and GUI are the size the input snapshot reports.
     void build(const Scene* scene, int targetWidth, int targetHeight, DrawList& out);
@@ -55,6 +74,8 @@ class FrameBuilder {
 
     void buildGui(DrawList& out);
     void buildAds(DrawList& out);
+    void buildOverlay(DrawList& out);
+    void addOverrideView(DrawList& out);
     // A screen-space label centred in `box` (screen units, y up).
     void label(std::string_view text, float size, Rect box, Color color, BatchWriter& w);
     void box(Rect r, Color color, BatchWriter& w);
@@ -70,6 +91,8 @@ class FrameBuilder {
     std::vector<font::GlyphQuad> glyphs_;
     font::TextLayout layout_;
     int targetWidth_ = 0, targetHeight_ = 0;
+    std::optional<ViewOverride> viewOverride_;
+    std::vector<std::string> overlay_;
 };
 
 }  // namespace host::gl

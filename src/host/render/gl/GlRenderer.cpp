@@ -69,6 +69,10 @@ const FrameBuilder& GlRenderer::frameBuilder() const {
     return impl_->builder;
 }
 
+FrameBuilder& GlRenderer::frameBuilder() {
+    return impl_->builder;
+}
+
 bool GlRenderer::init(std::string& error) {
     Impl& r = *impl_;
     if (!loadApi(r.gl, error)) return false;

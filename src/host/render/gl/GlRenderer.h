@@ -37,6 +37,8 @@ class GlRenderer {
     // What the last frame was built from, for tests and the benchmark.
     const gl::DrawList& lastDrawList() const;
     const gl::FrameBuilder& frameBuilder() const;
+    // For the window's free camera and its messages (see FrameBuilder::setViewOverride).
+    gl::FrameBuilder& frameBuilder();
     // Seconds the last frame spent building its draw list and issuing GL calls.
     double lastBuildSeconds() const { return buildSeconds_; }
     double lastSubmitSeconds() const { return submitSeconds_; }

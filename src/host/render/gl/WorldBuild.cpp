@@ -1,6 +1,7 @@
 // The world part of the frame: cameras with their viewports, primitive meshes, sprites and 3D
 // text, read from the scene's live components.
 #include <algorithm>
+#include <cmath>
 
 #include "host/anim/Animation.h"
 #include "host/core/Object.h"
@@ -65,11 +66,39 @@ void FrameBuilder::buildWorld(const Scene& scene, DrawList& out) {
     addTextMeshes(w);
 }
 
+// One full-screen view with the first scene camera's background, the camera formulas of
+// Camera::viewMatrix and projectionMatrix applied to the override's pose.
+void FrameBuilder::addOverrideView(DrawList& out) {
+    const ViewOverride& o = *viewOverride_;
+    CameraView v;
+    v.width = targetWidth_, v.height = targetHeight_;
+    if (v.width <= 0 || v.height <= 0) return;
+    const Quaternion inv = o.rotation.inverse();
+    const Vector3 x = inv * Vector3::right(), y = inv * Vector3::up(), z = inv * Vector3::forward();
+    const Vector3 p = inv * -o.position;
+    const Mat4 view{x.x, x.y, -x.z, 0, y.x, y.y, -y.z, 0, z.x, z.y, -z.z, 0, p.x, p.y, -p.z, 1};
+    const float n = o.nearClipPlane, f = std::max(o.farClipPlane, n + 1e-3f);
+    const float focal = 1.0f / std::tan(o.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    Mat4 projection{};
+    projection[5] = focal;
+    projection[0] = focal * float(v.height) / float(v.width);
+    projection[10] = -(f + n) / (f - n);
+    projection[11] = -1;
+    projection[14] = -2 * f * n / (f - n);
+    v.viewProjection = multiply(projection, view);
+    v.eye = o.position;
+    v.forward = o.rotation * Vector3::forward();
+    if (!cameras_.empty()) v.background = cameras_.front()->backgroundColor;
+    v.clearColor = true;
+    out.cameras.push_back(v);
+}
+
 void FrameBuilder::addCameras(DrawList& out) {
     // By depth, ties in attach order (an insertion sort: few cameras, and no allocation).
     for (std::size_t i = 1; i < cameras_.size(); ++i)
         for (std::size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j)
             std::swap(cameras_[j - 1], cameras_[j]);
+    if (viewOverride_) return addOverrideView(out);
     const float tw = float(targetWidth_), th = float(targetHeight_);
     for (const Camera* cam : cameras_) {
         const ViewportRect& r = cam->rect;
