@@ -15,6 +15,8 @@ packages=(
   fonts-dejavu-core
   # clang and its runtimes for the libFuzzer targets; llvm for readable sanitizer stack traces
   clang libclang-rt-14-dev llvm
+  # the check of the libraries' include directions, and the scene generators' checks
+  python3
 )
 
 missing=()

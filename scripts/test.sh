@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+python3 tools/check_layers.py  # includes keep to README's table of libraries
 # The tests need no debug information; leaving it out saves a good part of the build.
 BUILD_TYPE=Release CXXFLAGS_RELEASE="-O2 -DNDEBUG" bash scripts/build.sh
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -29,4 +29,4 @@ add_custom_command(
   VERBATIM)
 add_custom_target(haulage_audio_clips ALL DEPENDS ${haulage_audio_outputs})
 # Anything that links the runtime may load the clips, so they exist before it is built.
-add_dependencies(haulage_host haulage_audio_clips)
+add_dependencies(haulage_host_core haulage_audio_clips)

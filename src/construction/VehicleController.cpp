@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "common/PrefKeys.h"
 #include "controls/CarController.h"
 #include "controls/Rotation.h"
-#include "flow/PrefKeys.h"
 #include "host/core/Object.h"
 #include "host/physics/Rigidbody.h"
 #include "host/prefs/Prefs.h"

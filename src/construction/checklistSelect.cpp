@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "common/PrefKeys.h"
 #include "construction/CashMath.h"
 #include "construction/TapRay.h"
-#include "flow/PrefKeys.h"
 #include "host/core/Log.h"
 #include "host/core/Object.h"
 #include "host/input/Input.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "common/PrefKeys.h"
 #include "construction/TapRay.h"
-#include "flow/PrefKeys.h"
 #include "host/core/Log.h"
 #include "host/core/Object.h"
 #include "host/core/Scene.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "flow/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "flow/TimeController.h"
 #include "flow/Utilsss.h"
 #include "host/core/Log.h"

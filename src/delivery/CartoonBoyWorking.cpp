@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "delivery/CharterScript.h"
+#include "common/CharterScript.h"
 #include "flow/GameDialogs.h"
 #include "host/anim/Animation.h"
 #include "host/core/Object.h"

@@ -6,11 +6,11 @@
 
 #include <array>
 
+#include "flow/SceneSwitches.h"
 #include "host/core/Behaviour.h"
 #include "host/core/Ref.h"
 #include "host/core/Registry.h"
 #include "host/core/Routine.h"
-#include "transport/SceneSwitches.h"
 
 class CartoonBoyWorking : public host::Behaviour {
   public:

@@ -1,7 +1,7 @@
 // The horse transport's contact rules, their step lists and the success sequence.
 #include "delivery/HorseWorking.h"
 
-#include "controls/JoystickWalkers.h"
+#include "delivery/JoystickWalkers.h"
 #include "flow/GameDialogs.h"
 #include "host/core/Object.h"
 #include "host/core/Scene.h"

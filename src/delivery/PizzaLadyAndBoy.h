@@ -4,11 +4,11 @@
 // then removes itself 10.7 s after that.
 #pragma once
 
+#include "flow/SceneSwitches.h"
 #include "host/core/Behaviour.h"
 #include "host/core/Ref.h"
 #include "host/core/Registry.h"
 #include "host/core/Routine.h"
-#include "transport/SceneSwitches.h"
 
 class maincharacter : public host::Behaviour {
   public:

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "flow/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "flow/TimeController.h"
 #include "host/audio/AudioListener.h"
 #include "host/core/Object.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "flow/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "host/audio/AudioSource.h"
 #include "host/core/Log.h"
 #include "host/input/Input.h"

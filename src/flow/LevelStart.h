@@ -2,12 +2,12 @@
 // 0.1 s later the intro camera goes off, the vehicle controls appear and the countdown starts.
 #pragma once
 
-#include "host/core/SceneFault.h"
 #include "host/core/Behaviour.h"
+#include "host/core/Ray.h"
 #include "host/core/Ref.h"
 #include "host/core/Registry.h"
+#include "host/core/SceneFault.h"
 #include "host/physics/Physics.h"
-#include "host/physics/Ray.h"
 #include "host/render/Camera.h"
 
 class LevelStart : public host::Behaviour {

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "host/core/Component.h"
+#include "host/core/Ray.h"
 #include "host/core/SceneFault.h"
 #include "host/physics/Physics.h"
-#include "host/physics/Ray.h"
 
 namespace flow_menu {
 

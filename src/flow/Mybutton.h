@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "host/core/Behaviour.h"
+#include "host/core/Ray.h"
 #include "host/core/Registry.h"
 #include "host/physics/Physics.h"
-#include "host/physics/Ray.h"
 
 namespace host {
 class Camera;

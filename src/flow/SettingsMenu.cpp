@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "flow/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "host/input/Input.h"
 #include "host/prefs/Prefs.h"
 #include "host/scene/SceneManager.h"

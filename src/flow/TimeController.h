@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "host/core/SceneFault.h"
 #include "host/core/Behaviour.h"
+#include "host/core/Ray.h"
 #include "host/core/Ref.h"
 #include "host/core/Registry.h"
+#include "host/core/SceneFault.h"
 #include "host/physics/Physics.h"
-#include "host/physics/Ray.h"
 #include "host/platform/JavaBridge.h"
 #include "host/render/Camera.h"
 #include "host/render/TextMesh.h"

@@ -1,7 +1,7 @@
 // The ad networks' start-up line, kept off when the ads switch "ad_flag" is 2.
 #include "services/AdNetworkID_Android.h"
 
-#include "flow/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "host/core/Log.h"
 #include "host/platform/Platform.h"
 #include "host/prefs/Prefs.h"

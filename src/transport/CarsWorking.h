@@ -7,11 +7,11 @@
 #include <array>
 #include <string_view>
 
+#include "flow/SceneSwitches.h"
 #include "host/core/Behaviour.h"
 #include "host/core/Ref.h"
 #include "host/core/Registry.h"
 #include "host/physics/Collider.h"
-#include "transport/SceneSwitches.h"
 
 class CarsWorking : public host::Behaviour {
   public:

@@ -3,11 +3,11 @@
 // vehicle into place once it stands above "Parking"; DelItSelf makes its object rise.
 #pragma once
 
+#include "flow/SceneSwitches.h"
 #include "host/core/Behaviour.h"
 #include "host/core/Ref.h"
 #include "host/core/Registry.h"
 #include "host/physics/Physics.h"
-#include "transport/SceneSwitches.h"
 
 class TruckWoring : public host::Behaviour {
   public:

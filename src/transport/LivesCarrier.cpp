@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "delivery/CharterScript.h"
+#include "common/CharterScript.h"
 #include "flow/GameDialogs.h"
 #include "host/anim/Animation.h"
 #include "host/audio/AudioSource.h"

@@ -7,12 +7,12 @@
 #include <array>
 #include <cstddef>
 
+#include "flow/SceneSwitches.h"
 #include "host/audio/AudioClip.h"
 #include "host/core/Behaviour.h"
 #include "host/core/Ref.h"
 #include "host/core/Registry.h"
 #include "host/core/Routine.h"
-#include "transport/SceneSwitches.h"
 
 class CharterScript;
 

@@ -1,10 +1,10 @@
 // A guide arrow: each frame it turns its object to face `arrowTarget`, keeping the world's up.
 #pragma once
 
+#include "flow/SceneSwitches.h"
 #include "host/core/Behaviour.h"
 #include "host/core/Ref.h"
 #include "host/core/Registry.h"
-#include "transport/SceneSwitches.h"
 
 class TargetPod : public host::Behaviour {
   public:

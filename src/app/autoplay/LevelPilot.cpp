@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "delivery/CharterScript.h"
+#include "common/CharterScript.h"
 #include "flow/GameDialogs.h"
 #include "flow/LevelStart.h"
 #include "host/core/Object.h"

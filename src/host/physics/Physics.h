@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "host/core/Ray.h"
 #include "host/core/Ref.h"
 #include "host/physics/CharacterController.h"
 #include "host/physics/Collider.h"
-#include "host/physics/Ray.h"
 #include "host/physics/Rigidbody.h"
 #include "host/physics/WheelCollider.h"
 

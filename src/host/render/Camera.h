@@ -10,7 +10,7 @@
 #include "host/core/Component.h"
 #include "host/core/FieldCodec.h"
 #include "host/core/Math.h"
-#include "host/physics/Ray.h"
+#include "host/core/Ray.h"
 
 namespace host {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "ConstructionFixture.h"
+#include "common/PrefKeys.h"
 #include "construction/CollisionDetection.h"
 #include "construction/checklistSelect.h"
-#include "flow/PrefKeys.h"
 #include "host/physics/CharacterController.h"
 #include "host/render/TextMesh.h"
 

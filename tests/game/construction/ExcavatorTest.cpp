@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "ConstructionFixture.h"
+#include "common/PrefKeys.h"
 #include "construction/VehicleController.h"
 #include "construction/excavatormovement.h"
 #include "construction/rotationexcavator.h"
 #include "controls/CarController.h"
 #include "controls/Rotation.h"
-#include "flow/PrefKeys.h"
 #include "host/anim/Animation.h"
 #include "host/render/SpriteRenderer.h"
 #include "host/render/TextMesh.h"

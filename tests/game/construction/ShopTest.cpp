@@ -3,8 +3,8 @@
 #include <climits>
 #include <string>
 
+#include "common/PrefKeys.h"
 #include "construction/excavatorselectionscript.h"
-#include "flow/PrefKeys.h"
 #include "host/prefs/Prefs.h"
 #include "host/render/TextMesh.h"
 #include "support/SceneRun.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "CarWorld.h"
-#include "flow/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 using namespace host;
 

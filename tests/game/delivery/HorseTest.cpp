@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "controls/JoystickWalkers.h"
 #include "delivery/HorseWorking.h"
+#include "delivery/JoystickWalkers.h"
 #include "flow/GameDialogs.h"
 #include "host/core/Log.h"
 #include "host/core/Registry.h"

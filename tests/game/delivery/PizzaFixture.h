@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "controls/JoystickWalkers.h"
+#include "common/CharterScript.h"
 #include "delivery/CartoonBoyWorking.h"
-#include "delivery/CharterScript.h"
+#include "delivery/JoystickWalkers.h"
 #include "flow/GameDialogs.h"
 #include "host/anim/Animation.h"
 #include "host/core/Log.h"

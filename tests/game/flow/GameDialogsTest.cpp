@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "LevelCycleFixture.h"
-#include "flow/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "host/prefs/Prefs.h"
 #include "support/FrameStepper.h"
 
@@ -208,7 +208,8 @@ TEST_F(DialogsTest, NextFromTheLastSceneOfTheLadderLoadsNothing) {
     frame();
     EXPECT_EQ(&scene(), before);
     EXPECT_EQ(host::scenes().currentIndex(), 7);
-    EXPECT_TRUE(loggedPrefix("scene: cannot load scene index 8")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(loggedPrefix("scene: cannot load scene index 8"))
+        << ::testing::PrintToString(lines);
 }
 
 class CashTest : public LevelCycleTest, public ::testing::WithParamInterface<int> {};

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "MenuFlowSupport.h"
-#include "flow/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "flow/SettingsMenu.h"
 #include "game/controls/CarWorld.h"
 #include "host/core/Log.h"

@@ -1,7 +1,7 @@
 // Store links, the feedback mail, the ad networks' start-up line and the exit-dialog plug-in:
 // each call to the platform with its arguments, in order.
 #include "ServicesFixture.h"
-#include "flow/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "host/core/Scene.h"
 #include "host/prefs/Prefs.h"
 #include "services/AdNetwork.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "delivery/CharterScript.h"
+#include "common/CharterScript.h"
 #include "flow/GameDialogs.h"
 #include "host/anim/Animation.h"
 #include "host/audio/AudioSource.h"

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "host/core/SceneFault.h"
 #include "host/core/Behaviour.h"
 #include "host/core/Ref.h"
 #include "host/core/Registry.h"
+#include "host/core/SceneFault.h"
 
 class CharterScript : public host::Behaviour {
   public:

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "controls/JoystickWalkers.h"
 #include "delivery/CartoonBoyWorking.h"
+#include "delivery/JoystickWalkers.h"
 #include "host/anim/Animation.h"
 #include "host/audio/AudioSource.h"
 #include "host/core/Log.h"

@@ -1,6 +1,6 @@
 // The path walker's step: straight at the way-point, turning only about the vertical, and on
 // to the next one on arrival; at the last one it waits a frame and heads back to the first.
-#include "delivery/CharterScript.h"
+#include "common/CharterScript.h"
 
 #include <algorithm>
 #include <string>

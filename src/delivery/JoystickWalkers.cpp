@@ -1,5 +1,5 @@
 // Clip choice and footsteps of the on-foot walkers.
-#include "controls/JoystickWalkers.h"
+#include "delivery/JoystickWalkers.h"
 
 #include <cmath>
 

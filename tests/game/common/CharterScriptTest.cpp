@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "delivery/CharterScript.h"
+#include "common/CharterScript.h"
 #include "host/core/Log.h"
 #include "host/core/Registry.h"
 #include "host/core/Scene.h"

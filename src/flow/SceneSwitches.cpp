@@ -1,5 +1,5 @@
 // Field-guarded scene switches of the transport missions and their once-only reports.
-#include "transport/SceneSwitches.h"
+#include "flow/SceneSwitches.h"
 
 #include <algorithm>
 
