@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/DrivingSettings.h"
 #include "flow/PrefKeys.h"
 #include "flow/TimeController.h"
 #include "flow/Utilsss.h"
@@ -163,6 +164,10 @@ void CarController::Update() {
     else
         touchInput();
     drive();
+    // Tilt steering, chosen on the settings screen, steers every car the player drives: here
+    // the full tilt gives the wheel's full-turn angle.
+    if (drivingSettings().tilt)
+        steer = vehicle::tiltSteering(host::input().acceleration().x) * kFullWheelTurn / divider;
     host::WheelCollider* front[] = {GetCollider(0), GetCollider(1)};
     for (host::WheelCollider* w : front)
         if (w) w->steerAngle = steer;

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "host/core/SceneFault.h"
 #include "host/core/Behaviour.h"
 #include "host/core/Ref.h"
 #include "host/core/Registry.h"
+#include "host/core/SceneFault.h"
 #include "host/physics/Physics.h"
 #include "host/physics/Ray.h"
 #include "host/platform/JavaBridge.h"
@@ -48,6 +48,7 @@ class TimeController : public host::Behaviour {
   private:
     void backKey();
     void pauseButton();
+    void pauseKeys();
     void pauseLevel();
     void countdown();
     void timeUp();
