@@ -421,6 +421,11 @@ void UiSystem::focusPad(Button* b) {
 }
 
 void UiSystem::handlePad(const Input& in, bool frozen) {
+    // Most frames the pad does nothing here and nothing has its focus: the buttons are looked
+    // at only when it may matter.
+    Vector2 dir;
+    const bool moved = padDirection(in, stickOut_, dir);
+    if (!moved && !padFocus_) return;
     std::vector<Button*> buttons;
     bool driving = false;
     for (Graphic* g : drawOrder()) {
@@ -442,8 +447,7 @@ void UiSystem::handlePad(const Input& in, bool frozen) {
         focusPad(nullptr);
         focus = nullptr;
     }
-    Vector2 dir;
-    if (padDirection(in, stickOut_, dir) && !buttons.empty()) {
+    if (moved && !buttons.empty()) {
         // The first move takes the button nearest the middle of the screen; later ones the
         // nearest that way, a button off to the side counting as twice as far.
         const Vector2 from =
