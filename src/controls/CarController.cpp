@@ -364,7 +364,7 @@ void CarController::applyTorques() {
 }
 
 void CarController::turnDiscs() {
-    const bool byTilt = host::prefs().getInt(PrefKeys::steering, 0) != 0;
+    const bool byTilt = drivingSettings().tilt;
     for (int i = 0; i < 2; ++i) {
         host::Object* disc = entry(frdisks, "frdisks", i);
         if (!disc) continue;

@@ -339,9 +339,10 @@ def lives_panel(name, label, top, active):
         children=[caption] + icons)
 
 
-def button_set(name, shown):
-    """Five driving buttons at the usual places; the sets of the vehicles lie on top of each
-    other and only the driven vehicle's set has its images on."""
+def button_set(name, shown, path=None):
+    """Five driving buttons at the usual places, and the steering wheel over the arrows; the
+    sets of the vehicles lie on top of each other and only the driven vehicle's set has its
+    images on. `path` is where the set will stand (by default in Canvas/carcontrols)."""
     def button(part, pos, size, sprite, colour=None):
         img = {"sprite": sprite}
         if colour:
@@ -352,7 +353,7 @@ def button_set(name, shown):
             ov["."]["RectTransform"]["fields"].update({"anchorMin": [0, 0], "anchorMax": [0, 0],
                                                        "pivot": [0, 0]})
         return place("DriveButton", part, overrides=ov)
-    me = "Canvas/carcontrols/" + name
+    me = path or "Canvas/carcontrols/" + name
     return obj(name, components=[
         comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}),
         comp("VehicleButtons", {p: f"{me}/{p}" for p in ("race", "brake", "handbrake", "left", "right")})],
@@ -361,7 +362,13 @@ def button_set(name, shown):
             button("right", [145, 20], [110, 110], "arrow_right"),
             button("race", [-20, 20], [110, 170], "gas_pad"),
             button("brake", [-145, 20], [130, 100], "brake_pad"),
-            button("handbrake", [-25, 210], [90, 90], "handbrake")])
+            button("handbrake", [-25, 210], [90, 90], "handbrake"),
+            # Over the arrows, shown instead of them when the player steers with the wheel.
+            obj("wheel", components=[
+                comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [0, 0],
+                                       "anchoredPosition": [137, 110], "sizeDelta": [210, 210]}),
+                comp("Image", {"sprite": "steering"}, enabled=False),
+                comp("SteeringWheel", {"buttons": me})])])
 
 
 def canvas(panels, sets):

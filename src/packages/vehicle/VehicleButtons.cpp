@@ -137,9 +137,12 @@ float VehicleButtons::steering() const {
     const float buttons =
         (held(Control::Right) ? 1.0f : 0.0f) - (held(Control::Left) ? 1.0f : 0.0f);
     if (!steeringShown()) return buttons;
+    float steer = buttons;
     const float stick = std::clamp(host::input().getAxis(kPadSteerAxis), -1.0f, 1.0f);
-    if (std::abs(stick) < kStickDeadZone || std::abs(stick) <= std::abs(buttons)) return buttons;
-    return stick;
+    if (std::abs(stick) >= kStickDeadZone && std::abs(stick) > std::abs(steer)) steer = stick;
+    const float wheel = std::clamp(wheelSteer, -1.0f, 1.0f);
+    if (std::abs(wheel) > std::abs(steer)) steer = wheel;
+    return steer;
 }
 
 bool VehicleButtons::anyShown() const {

@@ -19,13 +19,15 @@ inline constexpr std::array<Control, 5> kControls{Control::Race, Control::Brake,
 class VehicleButtons : public host::Component {
   public:
     host::Ref<host::Button> race, brake, handbrake, left, right;
+    // -1 .. 1 from the set's steering wheel while it is shown (SteeringWheel writes it), else 0.
+    float wheelSteer = 0;
 
     // The button is there, on an active object, with its image switched on.
     bool shown(Control c) const;
     // Shown, and held down by a touch or the mouse, by one of its keys or by the game pad.
     bool held(Control c) const;
-    // -1 full left .. 1 full right: the left and right buttons, or the pad's stick when it is
-    // pushed further than they ask (its amount kept, so the pad steers gently).
+    // -1 full left .. 1 full right: the left and right buttons, or the pad's stick or the
+    // steering wheel when turned further than they ask (their amount kept: they steer gently).
     float steering() const;
     // The left or the right button is shown: the player steers this set.
     bool steeringShown() const;

@@ -36,6 +36,7 @@ struct DriverSettings {
     float steerScale = 1;         // times maxSteerAngle at full lock (kept within kMaxLock)
     bool fourWheelDrive = false;  // a vehicle on exactly four wheels drives all four
     bool tilt = false;            // the device's tilt steers, besides the left and right buttons
+    bool wheel = false;           // an on-screen steering wheel stands in for left and right
 };
 using DriverSettingsSource = DriverSettings (*)();
 void setDriverSettingsSource(DriverSettingsSource source);

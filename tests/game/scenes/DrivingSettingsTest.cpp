@@ -10,6 +10,7 @@
 #include "flow/PrefKeys.h"
 #include "host/core/Object.h"
 #include "host/prefs/Prefs.h"
+#include "host/ui/Image.h"
 
 namespace shipped_test {
 namespace {
@@ -101,6 +102,38 @@ TEST_F(DrivingSettingsTest, TheLettersAndTheGamePadDriveAsTheArrowsDo) {
     const host::Vector3 touched =
         drive([](host::Input& in, bool) { in.setAxis("pad_righttrigger", 0.1f); });
     EXPECT_LT(apart(touched, parked), 0.5f);
+}
+
+// A finger that circles the wheel's place a quarter turn clockwise and holds there while race is
+// held: with the wheel chosen it steers the car to the right; with the buttons it does nothing.
+TEST_F(DrivingSettingsTest, TheOnScreenWheelSteersWhenChosen) {
+    auto circle = [frame = 0](host::Input& in, bool turning) mutable {
+        if (!in.getKey("up")) in.key("up", true);
+        ++frame;
+        const host::Vector2 path[] = {{137, 205}, {180, 190}, {220, 150}, {240, 110}};
+        if (frame <= 4)
+            in.setTouch(3, frame == 1 ? host::TouchPhase::Began : host::TouchPhase::Moved,
+                        path[frame - 1]);
+        else if (turning)
+            in.setTouch(3, host::TouchPhase::Stationary, path[3]);
+        else if (in.touchCount() > 0 && in.getTouch(0)->phase != host::TouchPhase::Ended)
+            in.setTouch(3, host::TouchPhase::Ended, path[3]);
+    };
+    const host::Vector3 straight = drive([](host::Input& in, bool) {
+        if (!in.getKey("up")) in.key("up", true);
+    });
+    const host::Vector3 buttons = drive(circle);
+    EXPECT_LT(apart(buttons, straight), 0.01f);  // the buttons take no circling finger
+
+    setting_ = PrefKeys::steering;
+    settingValue_ = PrefKeys::steeringWheel;
+    const host::Vector3 wheel = drive(circle);
+    EXPECT_GT(apart(wheel, straight), 2.0f);
+    // A quarter turn of the wheel is a third of the lock: a wider turn than the right key's.
+    setting_ = nullptr;
+    EXPECT_GT(apart(wheel, driveWithKeys("up", "right")), 1.0f);
+    EXPECT_TRUE(at("Canvas/carcontrols/carbuttons/left").getComponent<host::Image>()->color.a > 0)
+        << "the arrows come back with the buttons";
 }
 
 }  // namespace
