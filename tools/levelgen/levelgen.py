@@ -583,9 +583,12 @@ TRUCK_HULL = {"size": [2.8, 3.0, 14.0], "center": [0, 1.9, -0.1]}
 
 def truck_object(pos, yaw, behaviours, active, cargo_children=(), deck_cargo=(), cars_carried=None):
     """The carrier; each car on its decks when it drives adds its weight (cars_carried, by default
-    one per cargo child and per deck cargo: the truck comes to life with its cars loaded)."""
+    one per car look-alike among the cargo children and per deck cargo: the truck comes to life
+    with its cars loaded)."""
     base = "truck/chassis/"
-    carried = len(cargo_children) + len(deck_cargo) if cars_carried is None else cars_carried
+    if cars_carried is None:
+        cars_carried = len(deck_cargo) + sum(1 for c in cargo_children if c.get("template") == "CarLookalike")
+    carried = cars_carried
     comps = [
         comp("Rigidbody", {"mass": TRUCK["mass"] + CAR_CARGO_MASS * carried,
                            "centerOfMass": TRUCK["centre"], "angularDrag": 0.3}),
