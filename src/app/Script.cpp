@@ -78,6 +78,7 @@ const std::map<std::string, Shape>& shapes() {
         {"key", {2, 2}},
         {"axis", {2, 2}},
         {"accel", {3, 3}},
+        {"pad", {2, 2}},
         {"call", {3, 4}},
         {"set", {4, 4}},
         {"activate", {2, 2}},
@@ -142,6 +143,24 @@ bool isBool(const std::string& s) {
     return s == "true" || s == "false";
 }
 
+// `pad BUTTON down|up` or `pad AXIS VALUE`, in the names the window gives a game pad.
+std::string checkPad(const std::string& name, const std::string& value) {
+    static const char* const buttons[] = {
+        "a",  "b",    "x",    "y",     "start",        "back",
+        "up", "down", "left", "right", "leftshoulder", "rightshoulder"};
+    static const char* const axes[] = {"leftx",  "lefty",       "rightx",
+                                       "righty", "lefttrigger", "righttrigger"};
+    if (std::find(std::begin(buttons), std::end(buttons), name) != std::end(buttons))
+        return value == "down" || value == "up" ? "" : "pad button " + name + " takes down|up";
+    if (std::find(std::begin(axes), std::end(axes), name) != std::end(axes)) {
+        if (!isNumber(value) || std::stod(value) < -1 || std::stod(value) > 1)
+            return "pad axis " + name + " takes a number from -1 to 1";
+        return "";
+    }
+    return "pad takes a button (a b x y start back up down left right leftshoulder "
+           "rightshoulder) or an axis (leftx lefty rightx righty lefttrigger righttrigger)";
+}
+
 // Per-command checks of argument values; empty when fine.
 std::string checkValues(const std::string& cmd, const std::vector<std::string>& a) {
     auto numbersFrom = [&](std::size_t first, std::size_t count) -> std::string {
@@ -164,6 +183,7 @@ std::string checkValues(const std::string& cmd, const std::vector<std::string>& 
     if (cmd == "key" && a[1] != "down" && a[1] != "up") return "key takes down|up";
     if (cmd == "axis") return numbersFrom(2, 1);
     if (cmd == "accel") return numbersFrom(1, 3);
+    if (cmd == "pad") return checkPad(a[1], a[2]);
     if (cmd == "activate" && !isBool(a[2])) return "activate takes true|false";
     if (cmd == "enable" && !isBool(a[3])) return "enable takes true|false";
     if (cmd == "pref") return checkInt32("preference value", a[2]);

@@ -121,7 +121,7 @@ void ScriptActions::apply(const ScriptLine& line) {
     if (cmd == "expect")
         check(line);
     else if (cmd == "tap" || cmd == "touch" || cmd == "mouse" || cmd == "key" || cmd == "axis" ||
-             cmd == "accel")
+             cmd == "accel" || cmd == "pad")
         input(line);
     else
         poke(line);
@@ -149,6 +149,14 @@ void ScriptActions::input(const ScriptLine& line) {
         in.setAxis(a[1], num(a[2]));
     } else if (cmd == "accel") {
         in.setAcceleration({num(a[1]), num(a[2]), num(a[3])});
+    } else if (cmd == "pad") {
+        // A pad's buttons are keys and its sticks and triggers axes, named as the window names
+        // them.
+        const std::string name = "pad_" + a[1];
+        if (a[2] == "down" || a[2] == "up")
+            in.key(name, a[2] == "down");
+        else
+            in.setAxis(name, num(a[2]));
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include <strings.h>
 #include <cstdlib>
 
@@ -38,6 +40,9 @@ VideoStart startVideo(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return VideoStart::NoDisplay;
     }
+    // Game pads are a bonus: without SDL's controller support the keyboard and mouse still drive.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "window: no game pads: %s\n", SDL_GetError());
     return VideoStart::Ready;
 }
 

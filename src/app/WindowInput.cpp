@@ -48,6 +48,56 @@ std::string keyName(std::int32_t k) {
     }
 }
 
+std::string padButtonName(int b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return "pad_a";
+        case SDL_CONTROLLER_BUTTON_B:
+            return "pad_b";
+        case SDL_CONTROLLER_BUTTON_X:
+            return "pad_x";
+        case SDL_CONTROLLER_BUTTON_Y:
+            return "pad_y";
+        case SDL_CONTROLLER_BUTTON_START:
+            return "pad_start";
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return "pad_back";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return "pad_up";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return "pad_down";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return "pad_left";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return "pad_right";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return "pad_leftshoulder";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return "pad_rightshoulder";
+        default:
+            return {};
+    }
+}
+
+std::string padAxisName(int a) {
+    switch (a) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return "pad_leftx";
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return "pad_lefty";
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return "pad_rightx";
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return "pad_righty";
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return "pad_lefttrigger";
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return "pad_righttrigger";
+        default:
+            return {};
+    }
+}
+
 float AxisSmoother::step(float target, float dt) {
     if (target != 0 && value != 0 && (target > 0) != (value > 0)) value = 0;
     const float rate = target != 0 ? sensitivity : gravity;
@@ -132,8 +182,15 @@ void WindowInput::mouseButton(bool down, host::Vector2 p) {
     }
 }
 
+WindowInput::~WindowInput() {
+    for (void* pad : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+}
+
 void WindowInput::key(std::int32_t keycode, bool down) {
-    std::string name = keyName(keycode);
+    keyByName(keyName(keycode), down);
+}
+
+void WindowInput::keyByName(const std::string& name, bool down) {
     if (name.empty()) return;
     auto it = std::find(heldKeys_.begin(), heldKeys_.end(), name);
     if (down && it == heldKeys_.end()) heldKeys_.push_back(name);
@@ -141,8 +198,54 @@ void WindowInput::key(std::int32_t keycode, bool down) {
     input_.key(name, down);
 }
 
+void WindowInput::padAdded(int deviceIndex) {
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) return;
+    if (std::find(pads_.begin(), pads_.end(), pad) == pads_.end()) pads_.push_back(pad);
+}
+
+// A pad pulled out mid-race lets go of what it held, as a lost focus does.
+void WindowInput::padRemoved(std::int32_t instanceId) {
+    SDL_GameController* pad = SDL_GameControllerFromInstanceID(instanceId);
+    if (pad) {
+        std::erase(pads_, static_cast<void*>(pad));
+        SDL_GameControllerClose(pad);
+    }
+    std::vector<std::string> held = heldKeys_;
+    for (const std::string& k : held)
+        if (k.starts_with("pad_")) keyByName(k, false);
+    releasePadAxes();
+}
+
+// Sticks run -1 .. 1 (SDL's -32768 .. 32767), triggers 0 .. 1.
+void WindowInput::padAxis(int axis, std::int16_t value) {
+    const std::string name = padAxisName(axis);
+    if (name.empty()) return;
+    input_.setAxis(name, std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f));
+}
+
+void WindowInput::releasePadAxes() {
+    for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
+        const std::string name = padAxisName(a);
+        if (!name.empty()) input_.setAxis(name, 0);
+    }
+}
+
 bool WindowInput::handle(const SDL_Event& e) {
     switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            padAdded(e.cdevice.which);
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            padRemoved(e.cdevice.which);
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            keyByName(padButtonName(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+            return true;
+        case SDL_CONTROLLERAXISMOTION:
+            padAxis(e.caxis.axis, e.caxis.value);
+            return true;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) return true;
@@ -204,6 +307,7 @@ void WindowInput::endEvents(float dt) {
 void WindowInput::releaseAll() {
     for (const std::string& k : heldKeys_) input_.key(k, false);
     heldKeys_.clear();
+    releasePadAxes();
     for (const Finger& f : fingers_) input_.setTouch(f.id, host::TouchPhase::Canceled, f.position);
     fingers_.clear();
     if (input_.getMouseButton()) input_.mouseButton(false, input_.mousePosition());

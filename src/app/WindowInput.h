@@ -1,6 +1,6 @@
 // The window's SDL events turned into the game's input snapshot: mouse, keyboard, touch
-// screens and the keyboard's "Horizontal" axis. Screen coordinates are drawable pixels from the
-// bottom-left corner. SDL stays out of this header (events come in as SDL_Event).
+// screens, game pads and the keyboard's "Horizontal" axis. Screen coordinates are drawable pixels
+// from the bottom-left corner. SDL stays out of this header (events come in as SDL_Event).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,14 @@ namespace app {
 // the arrows, letters, digits, "f11", "f12". Empty for keys the game does not read.
 std::string keyName(std::int32_t sdlKeycode);
 
+// The snapshot's names of a game pad's buttons and axes (SDL's game controller layout):
+// "pad_a", "pad_b", "pad_x", "pad_y", "pad_start", "pad_back", "pad_up", "pad_down",
+// "pad_left", "pad_right", "pad_leftshoulder", "pad_rightshoulder" read as keys;
+// "pad_leftx", "pad_lefty" (-1 .. 1, down positive), "pad_rightx", "pad_righty",
+// "pad_lefttrigger", "pad_righttrigger" (0 .. 1) as axes. Empty for what the game does not read.
+std::string padButtonName(int sdlButton);
+std::string padAxisName(int sdlAxis);
+
 // A keyboard axis as games usually smooth it: toward the held direction at `sensitivity`
 // units a second, back to 0 at `gravity` when nothing is held, through 0 at once on reversal.
 struct AxisSmoother {
@@ -29,6 +37,9 @@ struct AxisSmoother {
 class WindowInput {
   public:
     explicit WindowInput(host::Input& input) : input_(input) {}
+    ~WindowInput();
+    WindowInput(const WindowInput&) = delete;
+    WindowInput& operator=(const WindowInput&) = delete;
 
     // Touch mode (phones): the mouse reads as a finger. Mouse mode (desktop editor): the mouse
     // is mouse button 0. Touch screens give touches in both.
@@ -44,7 +55,7 @@ class WindowInput {
     bool handle(const SDL_Event& e);
     // After the frame's events: the smoothed axis, `dt` real seconds on.
     void endEvents(float dt);
-    // The window lost focus: every key, button and touch is let go.
+    // The window lost focus: every key, button, pad control and touch is let go.
     void releaseAll();
 
     // Event coordinates to screen pixels, origin bottom-left.
@@ -67,6 +78,11 @@ class WindowInput {
     void fingerUp(std::int64_t source, host::Vector2 p);
     void mouseButton(bool down, host::Vector2 p);
     void key(std::int32_t keycode, bool down);
+    void keyByName(const std::string& name, bool down);
+    void padAdded(int deviceIndex);
+    void padRemoved(std::int32_t instanceId);
+    void padAxis(int axis, std::int16_t value);
+    void releasePadAxes();
 
     host::Input& input_;
     bool touchMode_ = false;
@@ -78,6 +94,7 @@ class WindowInput {
     bool mouseUpPending_ = false;
     host::Vector2 mouseUpAt_;
     std::vector<std::string> heldKeys_;
+    std::vector<void*> pads_;  // SDL_GameController handles, opened as they are plugged in
     AxisSmoother horizontal_;
 };
 

@@ -28,8 +28,12 @@ inline constexpr const char* choice = "choice";
 // Steering divisor of the touch-pad car; read with the default steerDefault.
 inline constexpr const char* steer = "steer";
 inline constexpr int steerDefault = 15;
-// Front-wheel display mode: nonzero turns the wheel discs by the device tilt.
+// How the player steers: 0 the vehicle's own controls (the buttons, or the touch-pad car's
+// wheel), steeringWheel an on-screen wheel for the button vehicles too, any other nonzero value
+// tilt (the touch-pad car's wheel discs then follow the device tilt).
 inline constexpr const char* steering = "steering";
+inline constexpr int steeringTilt = 1;
+inline constexpr int steeringWheel = 2;
 // Drive mode: exactly 1 drives all four wheels.
 inline constexpr const char* fourwheeldrive = "fourwheeldrive";
 // Ads switch: 2 keeps the ad networks from reporting themselves initialised.

@@ -42,6 +42,8 @@ void CameraSwitchScript::Start() {
 }
 
 void CameraSwitchScript::Update() {
+    // The game pad's camera button flips the view as a tap on the button does.
+    if (host::input().getKeyDown(kPadButton)) return flip();
     if (!host::input().getMouseButtonDown()) return;
     host::Camera* cam = UpperCamera.get();
     if (!cam) return faults_.notSet(*this, "UpperCamera");

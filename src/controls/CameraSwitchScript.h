@@ -21,6 +21,8 @@ class CameraSwitchScript : public host::Behaviour {
 
     // The last scene index whose button hit-tests through the main camera.
     static constexpr int kLastMainCameraScene = 20;
+    // The game pad's camera button (Y), as the input snapshot names it.
+    static constexpr const char* kPadButton = "pad_y";
 
     void Awake() override;
     void Start() override;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/DrivingSettings.h"
 #include "common/PrefKeys.h"
 #include "flow/TimeController.h"
 #include "flow/Utilsss.h"
@@ -163,6 +164,10 @@ void CarController::Update() {
     else
         touchInput();
     drive();
+    // Tilt steering, chosen on the settings screen, steers every car the player drives: here
+    // the full tilt gives the wheel's full-turn angle.
+    if (drivingSettings().tilt)
+        steer = vehicle::tiltSteering(host::input().acceleration().x) * kFullWheelTurn / divider;
     host::WheelCollider* front[] = {GetCollider(0), GetCollider(1)};
     for (host::WheelCollider* w : front)
         if (w) w->steerAngle = steer;
@@ -359,7 +364,7 @@ void CarController::applyTorques() {
 }
 
 void CarController::turnDiscs() {
-    const bool byTilt = host::prefs().getInt(PrefKeys::steering, 0) != 0;
+    const bool byTilt = drivingSettings().tilt;
     for (int i = 0; i < 2; ++i) {
         host::Object* disc = entry(frdisks, "frdisks", i);
         if (!disc) continue;

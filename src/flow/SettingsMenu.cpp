@@ -90,11 +90,19 @@ void SettingsMenu::setSteer(int angle) {
     show();
 }
 
+// Buttons, then tilt, then the wheel, then the buttons again. Any nonzero value but the wheel's
+// means tilt to the cars; the screen writes 1 for it.
 void SettingsMenu::toggleSteering() {
-    // Any nonzero value means tilt to the car; the screen writes 1 for it.
-    const bool tilt = host::prefs().getInt(PrefKeys::steering, 0) != 0;
-    host::prefs().setInt(PrefKeys::steering, tilt ? 0 : 1);
+    const int v = host::prefs().getInt(PrefKeys::steering, 0);
+    const int next = v == 0 ? PrefKeys::steeringTilt
+                            : (v == PrefKeys::steeringWheel ? 0 : PrefKeys::steeringWheel);
+    host::prefs().setInt(PrefKeys::steering, next);
     show();
+}
+
+const char* SettingsMenu::steeringName(int v) {
+    if (v == 0) return "Buttons";
+    return v == PrefKeys::steeringWheel ? "Wheel" : "Tilt";
 }
 
 void SettingsMenu::toggleFourWheelDrive() {
@@ -121,8 +129,7 @@ void SettingsMenu::show() {
     };
     const Shown shown[] = {
         {steerText, "steerText", std::to_string(steerAngle())},
-        {steeringText, "steeringText",
-         prefs.getInt(PrefKeys::steering, 0) != 0 ? "Tilt" : "Steering"},
+        {steeringText, "steeringText", steeringName(prefs.getInt(PrefKeys::steering, 0))},
         {fourWheelDriveText, "fourWheelDriveText",
          prefs.getInt(PrefKeys::fourwheeldrive, 0) == 1 ? "On" : "Off"},
     };

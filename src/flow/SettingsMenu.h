@@ -1,5 +1,6 @@
-// The settings screen: the steering angle at full wheel turn, what the front wheel discs
-// follow, and four-wheel drive, each kept in the preferences the touch-pad car reads. Back (the
+// The settings screen: the steering angle at full wheel turn, how the player steers (the
+// buttons, tilt or an on-screen wheel), and four-wheel drive, each kept in the preferences every
+// vehicle reads. Back (the
 // button, or the back key on Android) returns to the main menu.
 #pragma once
 
@@ -16,7 +17,7 @@ class SettingsMenu : public host::Behaviour {
 
     // The texts that show each setting.
     host::Ref<host::Text> steerText;           // the angle in degrees
-    host::Ref<host::Text> steeringText;        // "Steering" or "Tilt"
+    host::Ref<host::Text> steeringText;        // "Buttons", "Tilt" or "Wheel"
     host::Ref<host::Text> fourWheelDriveText;  // "On" or "Off"
 
     // The angles the -/+ buttons step through, in degrees of front-wheel angle at full turn.
@@ -39,6 +40,8 @@ class SettingsMenu : public host::Behaviour {
     // The angle the car steers with: the stored one, or the default when none (or no positive
     // one) is stored.
     static int steerAngle();
+    // What the steering setting shows for a stored value.
+    static const char* steeringName(int value);
 
     static void bind(host::Binder<SettingsMenu>& b);
 

@@ -57,6 +57,7 @@ void TimeController::Start() {
 void TimeController::Update() {
     backKey();
     pauseButton();
+    pauseKeys();
     if (!countdownStarted_) return;
     countdown();
     timeUp();
@@ -82,6 +83,23 @@ void TimeController::pauseButton() {
     if (!host::Physics::raycast(scene(), ray, hit)) return;
     if (!buttonPaused) return faults_.notSet(*this, "buttonPaused");
     if (hit.object() == buttonPaused.get()) pauseLevel();
+}
+
+// The keyboard's and the game pad's pause: Escape (on a desktop only, a phone's Escape being its
+// back key), P or Start do what the pause button does, while that button is on screen; pressed
+// again on the pause dialog they do what its Resume does.
+void TimeController::pauseKeys() {
+    const host::Input& in = host::input();
+    const bool escape = in.getKeyDown("escape") && !host::platform().isAndroid();
+    if (!escape && !in.getKeyDown("p") && !in.getKeyDown("pad_start")) return;
+    auto* dialogs = object().getComponent<GameDialogs>();
+    if (isGamePaused && dialogs && dialogs->paused && dialogs->paused->activeInHierarchy()) {
+        dialogs->Btn_Resume();
+        return;
+    }
+    if (!countdownStarted_ || isGamePaused || isTimeOver) return;
+    if (!buttonPaused || !buttonPaused->activeInHierarchy()) return;
+    pauseLevel();
 }
 
 void TimeController::pauseLevel() {

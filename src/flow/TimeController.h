@@ -48,6 +48,7 @@ class TimeController : public host::Behaviour {
   private:
     void backKey();
     void pauseButton();
+    void pauseKeys();
     void pauseLevel();
     void countdown();
     void timeUp();

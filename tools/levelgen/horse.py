@@ -127,7 +127,7 @@ def joystick(name, horse_path, active):
 
 def truck_panel(shown, traffic_cars, goal="Destination 3"):
     lives = lg.lives_panel("lifes", "TRUCK", -100, True)
-    tset = lg.button_set("truckbuttons", shown)
+    tset = lg.button_set("truckbuttons", shown, path=TRUCK_SET)
     tset["components"][1]["fields"] = lg.buttons_of(TRUCK_SET)
     panel = obj("truck", active=shown, components=[
         comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})],

@@ -244,10 +244,23 @@ def car_body(colour, spin=None):
     ] + car_tyres(spin)
 
 
+# The driving figures of the car levels' vehicles (bench/README.md, "Driving figures", lists what
+# they give; tests/game/scenes/DrivingFiguresTest.cpp measures them). Tyre grip near a road
+# tyre's, so that a car corners at about 0.9 g; brakes that stop a car at about 0.9 g and the
+# carrier at about 0.6 g; a car's handbrake strong enough to lock the rear wheels, which then let
+# go sideways and the back slides; the carrier's, a parking brake, only slows it (about 0.4 g).
+TYRE_GRIP = 1.0
+CAR = {"mass": 1250, "centre": [0, 0.55, 0], "motor": 820, "brake": 1000, "handbrake": 9000,
+       "spring": 30000, "damper": 3800}
+TRUCK = {"mass": 9000, "centre": [0, 1.0, 0], "motor": 2300, "reverse": 1500, "brake": 4200,
+         "handbrake": 6000}
+CAR_CARGO_MASS = 1250  # each car the carrier starts with on a deck
+
+
 def wheel(name, x, y, z, radius, spring, damper, travel=0.3):
     return obj(name, position=(x, y, z), components=[comp("WheelCollider", {
         "radius": radius, "suspensionDistance": travel, "suspensionSpring": spring,
-        "suspensionDamper": damper, "friction": 1.6})])
+        "suspensionDamper": damper, "friction": TYRE_GRIP})])
 
 
 def templates():
@@ -286,7 +299,7 @@ def templates():
     t["CarLookalike"] = obj("car look-alike", tag="Truck", components=[comp("BoxCollider", CAR_HULL)],
                             children=car_body("#888888"))
     t["CarChassis"] = obj("chassis", children=car_body("#888888", "driven") + [
-        wheel(f"wheel{n}", x, 0.5, z, 0.36, 35000, 4500)
+        wheel(f"wheel{n}", x, 0.5, z, 0.36, CAR["spring"], CAR["damper"])
         for n, x, z in (("FL", -0.8, 1.4), ("FR", 0.8, 1.4), ("RL", -0.8, -1.4), ("RR", 0.8, -1.4))])
     t["TrafficCar"] = obj("traffic car", tag="traffic", components=[
         comp("Rigidbody", {"mass": 1200, "isKinematic": True}),
@@ -326,9 +339,10 @@ def lives_panel(name, label, top, active):
         children=[caption] + icons)
 
 
-def button_set(name, shown):
-    """Five driving buttons at the usual places; the sets of the vehicles lie on top of each
-    other and only the driven vehicle's set has its images on."""
+def button_set(name, shown, path=None):
+    """Five driving buttons at the usual places, and the steering wheel over the arrows; the
+    sets of the vehicles lie on top of each other and only the driven vehicle's set has its
+    images on. `path` is where the set will stand (by default in Canvas/carcontrols)."""
     def button(part, pos, size, sprite, colour=None):
         img = {"sprite": sprite}
         if colour:
@@ -339,7 +353,7 @@ def button_set(name, shown):
             ov["."]["RectTransform"]["fields"].update({"anchorMin": [0, 0], "anchorMax": [0, 0],
                                                        "pivot": [0, 0]})
         return place("DriveButton", part, overrides=ov)
-    me = "Canvas/carcontrols/" + name
+    me = path or "Canvas/carcontrols/" + name
     return obj(name, components=[
         comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}),
         comp("VehicleButtons", {p: f"{me}/{p}" for p in ("race", "brake", "handbrake", "left", "right")})],
@@ -348,7 +362,13 @@ def button_set(name, shown):
             button("right", [145, 20], [110, 110], "arrow_right"),
             button("race", [-20, 20], [110, 170], "gas_pad"),
             button("brake", [-145, 20], [130, 100], "brake_pad"),
-            button("handbrake", [-25, 210], [90, 90], "handbrake")])
+            button("handbrake", [-25, 210], [90, 90], "handbrake"),
+            # Over the arrows, shown instead of them when the player steers with the wheel.
+            obj("wheel", components=[
+                comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [0, 0],
+                                       "anchoredPosition": [137, 110], "sizeDelta": [210, 210]}),
+                comp("Image", {"sprite": "steering"}, enabled=False),
+                comp("SteeringWheel", {"buttons": me})])])
 
 
 def canvas(panels, sets):
@@ -545,12 +565,12 @@ def buttons_of(set_path):
 def car_object(name, colour, pos, yaw, behaviours, active=True, y=0.1):
     wheels = lambda *ns: [f"{name}/chassis/wheel{n}" for n in ns]
     return obj(name, position=(pos[0], y, pos[1]), rotation=(0, yaw, 0), active=active, components=[
-        comp("Rigidbody", {"mass": 1100, "centerOfMass": [0, 0.45, 0], "angularDrag": 0.3}),
+        comp("Rigidbody", {"mass": CAR["mass"], "centerOfMass": CAR["centre"], "angularDrag": 0.3}),
         comp("BoxCollider", CAR_HULL),
         comp("VehicleDrive", {"buttons": CAR_BUTTONS, "frontWheels": wheels("FL", "FR"),
-                              "rearWheels": wheels("RL", "RR"), "drive": "rear", "motorTorque": 1100,
-                              "brakeTorque": 3500, "maxSteerAngle": 32, "steerSpeed": 140,
-                              "topSpeed": 50}),
+                              "rearWheels": wheels("RL", "RR"), "drive": "rear", "motorTorque": CAR["motor"],
+                              "brakeTorque": CAR["brake"], "handbrakeTorque": CAR["handbrake"],
+                              "maxSteerAngle": 32, "steerSpeed": 140, "topSpeed": 50}),
         comp("AudioSource", {"clip": "hit", "playOnAwake": False}),
         comp("rotateBikeTyres", {"fTyre1": f"{name}/chassis/tyre FL", "fTyre2": f"{name}/chassis/tyre FR",
                                  "bTyre": f"{name}/chassis/rear axle"}),
@@ -561,16 +581,23 @@ def car_object(name, colour, pos, yaw, behaviours, active=True, y=0.1):
 TRUCK_HULL = {"size": [2.8, 3.0, 14.0], "center": [0, 1.9, -0.1]}
 
 
-def truck_object(pos, yaw, behaviours, active, cargo_children=(), deck_cargo=()):
+def truck_object(pos, yaw, behaviours, active, cargo_children=(), deck_cargo=(), cars_carried=None):
+    """The carrier; each car on its decks when it drives adds its weight (cars_carried, by default
+    one per car look-alike among the cargo children and per deck cargo: the truck comes to life
+    with its cars loaded)."""
     base = "truck/chassis/"
+    if cars_carried is None:
+        cars_carried = len(deck_cargo) + sum(1 for c in cargo_children if c.get("template") == "CarLookalike")
+    carried = cars_carried
     comps = [
-        comp("Rigidbody", {"mass": 6000, "centerOfMass": [0, 0.9, 0], "angularDrag": 0.3}),
+        comp("Rigidbody", {"mass": TRUCK["mass"] + CAR_CARGO_MASS * carried,
+                           "centerOfMass": TRUCK["centre"], "angularDrag": 0.3}),
         comp("BoxCollider", TRUCK_HULL),
         comp("VehicleDrive", {"buttons": TRUCK_BUTTONS,
                               "frontWheels": [base + "wheel left 1", base + "wheel right 1"],
                               "rearWheels": [base + f"wheel {s} {i}" for i in (2, 3) for s in ("left", "right")],
-                              "drive": "rear", "motorTorque": 3800, "reverseTorque": 2000,
-                              "brakeTorque": 9000, "handbrakeTorque": 12000, "maxSteerAngle": 32,
+                              "drive": "rear", "motorTorque": TRUCK["motor"], "reverseTorque": TRUCK["reverse"],
+                              "brakeTorque": TRUCK["brake"], "handbrakeTorque": TRUCK["handbrake"], "maxSteerAngle": 32,
                               "steerSpeed": 90, "topSpeed": 40}),
         comp("AudioSource", {"clip": "hit", "playOnAwake": False}),
     ] + behaviours
@@ -1019,6 +1046,23 @@ def build_level(spec):
     return L, f"Level {level}, scene index {index}. {story} Written by tools/levelgen/levelgen.py."
 
 
+def proving_ground(cars_carried):
+    """The car and the carrier (with `cars_carried` cars' weight) on open ground, with no town and
+    no buttons: the driving-figures test drives them by hand. They are the levels' own vehicle
+    objects."""
+    def free(vehicle):
+        for c in vehicle["components"]:
+            if c["type"] == "VehicleDrive":
+                c["fields"]["buttons"] = None
+        return vehicle
+    return {"//": f"The vehicles of the car levels on open ground, the carrier with {cars_carried} "
+                  "cars' weight, for the driving-figures test. Written by tools/levelgen/levelgen.py.",
+            "templateFiles": ["../../../scenes/templates/level_world.json"],
+            "objects": [place("Ground", "ground"),
+                        free(car_object("car", "#2f6fd0", (0, 0), 0, [])),
+                        free(truck_object((60, 0), 0, [], True, cars_carried=cars_carried))]}
+
+
 def main():
     world = {"//": "The town, the car carrier, the cars, rings, goals, traffic and pedestrians of the "
                    "car-transport levels. Written by tools/levelgen/levelgen.py.",
@@ -1028,6 +1072,12 @@ def main():
         L, comment = build_level(spec)
         outputs[os.path.join(SCENES, f"level{spec[0]}.json")] = L.scene(comment)
     outputs[os.path.join(SCENES, "templates", "level_world.json")] = world
+    driving = os.path.join(ROOT, "tests", "fixtures", "driving")
+    outputs[os.path.join(driving, "proving_ground.json")] = proving_ground(0)
+    outputs[os.path.join(driving, "proving_ground_loaded.json")] = proving_ground(2)
+    outputs[os.path.join(driving, "ladder.json")] = {"scenes": [
+        {"name": "empty", "file": "proving_ground.json"},
+        {"name": "loaded", "file": "proving_ground_loaded.json"}]}
     return write_or_check("levelgen", outputs)
 
 

@@ -42,7 +42,8 @@ public:
     Vector2 mousePosition() const { return mousePosition_; }
 
     // Key names: "escape" (the Android back key), "space", "up", "down", "left", "right",
-    // letters "a".."z", digits, "return", "f11".
+    // letters "a".."z", digits, "return", "f11"; a game pad's buttons as "pad_a", "pad_start",
+    // "pad_left" and so on (its sticks and triggers are the axes "pad_leftx", "pad_righttrigger"...).
     bool getKeyDown(std::string_view key) const { return keysDown_.count(std::string(key)) > 0; }
     bool getKeyUp(std::string_view key) const { return keysUp_.count(std::string(key)) > 0; }
     bool getKey(std::string_view key) const { return keysHeld_.count(std::string(key)) > 0; }

@@ -27,6 +27,9 @@ class Button : public Selectable {
     // A pointer that went down on it is still down.
     bool isPressed() const;
     int clickCount() const { return clicks_; }
+    // A click does something: scene data or code listens to it. A button without is only ever
+    // held (the vehicle package's pedals).
+    bool hasClickCalls() const { return !onClick.empty() || !listeners_.empty(); }
 
     static void bind(Binder<Button>& b);
 

@@ -2,9 +2,11 @@
 #include "host/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "host/core/Object.h"
+#include "host/core/Time.h"
 #include "host/input/Input.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
@@ -201,6 +203,7 @@ bool UiSystem::isDragging(const ScrollRect& s) const {
 
 void UiSystem::simulate(float) {
     handlePointers(input());
+    handlePad(input(), time().timeScale == 0);
     layoutScrollAreas();
 }
 
@@ -365,6 +368,110 @@ void UiSystem::release(int id, Vector2 at, bool cancelled) {
     if (cancelled || !b || !b->isInteractable()) return;
     Graphic* g = hitTest(at);
     if (g && buttonFor(*g) == b) b->click();
+}
+
+}  // namespace host
+
+namespace host {
+
+namespace {
+
+Vector2 centreOf(const Button& b) {
+    const auto* rt = b.object().getComponent<RectTransform>();
+    if (!rt) return {};
+    const Rect r = rt->screenRect();
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+// The arrow pressed this frame, or the left stick just pushed past half: a unit step on screen.
+bool padDirection(const Input& in, bool& stickOut, Vector2& dir) {
+    const Vector2 stick{in.getAxis("pad_leftx"), -in.getAxis("pad_lefty")};  // SDL's y is down
+    const bool out = std::max(std::abs(stick.x), std::abs(stick.y)) > 0.5f;
+    const bool stickMoved = out && !stickOut;
+    stickOut = out;
+    if (in.getKeyDown("pad_up"))
+        dir = {0, 1};
+    else if (in.getKeyDown("pad_down"))
+        dir = {0, -1};
+    else if (in.getKeyDown("pad_left"))
+        dir = {-1, 0};
+    else if (in.getKeyDown("pad_right"))
+        dir = {1, 0};
+    else if (stickMoved && std::abs(stick.x) >= std::abs(stick.y))
+        dir = {stick.x > 0 ? 1.0f : -1.0f, 0};
+    else if (stickMoved)
+        dir = {0, stick.y > 0 ? 1.0f : -1.0f};
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+void UiSystem::focusPad(Button* b) {
+    if (Graphic* g = tinted_.get(); g && !g->object().destroyed()) g->color = tintedWas_;
+    tinted_.reset();
+    padFocus_ = b ? b->object().refTo(b) : Ref<Button>();
+    if (!b) return;
+    if (auto* g = b->object().getComponent<Graphic>()) {
+        tinted_ = b->object().refTo(g);
+        tintedWas_ = g->color;
+        g->color = kFocusColour;
+    }
+}
+
+void UiSystem::handlePad(const Input& in, bool frozen) {
+    // Most frames the pad does nothing here and nothing has its focus: the buttons are looked
+    // at only when it may matter.
+    Vector2 dir;
+    const bool moved = padDirection(in, stickOut_, dir);
+    if (!moved && !padFocus_) return;
+    std::vector<Button*> buttons;
+    bool driving = false;
+    for (Graphic* g : drawOrder()) {
+        Button* b = g->raycastTarget ? buttonFor(*g) : nullptr;
+        if (!b || !canBePressed(*b) ||
+            std::find(buttons.begin(), buttons.end(), b) != buttons.end())
+            continue;
+        if (b->hasClickCalls())
+            buttons.push_back(b);
+        else
+            driving = true;
+    }
+    if (driving && !frozen) {
+        if (padFocus_) focusPad(nullptr);
+        return;
+    }
+    Button* focus = padFocus_.get();
+    if (focus && std::find(buttons.begin(), buttons.end(), focus) == buttons.end()) {
+        focusPad(nullptr);
+        focus = nullptr;
+    }
+    if (moved && !buttons.empty()) {
+        // The first move takes the button nearest the middle of the screen; later ones the
+        // nearest that way, a button off to the side counting as twice as far.
+        const Vector2 from =
+            focus ? centreOf(*focus) : Vector2{in.screenWidth() / 2.0f, in.screenHeight() / 2.0f};
+        Button* best = nullptr;
+        float bestScore = 0;
+        for (Button* b : buttons) {
+            if (b == focus) continue;
+            const Vector2 d{centreOf(*b).x - from.x, centreOf(*b).y - from.y};
+            const float along = d.x * dir.x + d.y * dir.y;
+            const float across = std::abs(d.x * dir.y - d.y * dir.x);
+            if (focus && along <= 0) continue;
+            const float score = focus ? along + 2 * across : std::hypot(d.x, d.y);
+            if (!best || score < bestScore) {
+                best = b;
+                bestScore = score;
+            }
+        }
+        if (best) focusPad(best);
+    }
+    if (in.getKeyDown("pad_a") && padFocus_) {
+        Button* b = padFocus_.get();
+        b->click();
+    }
 }
 
 }  // namespace host

@@ -1,6 +1,6 @@
 // The UI of a scene: the order its widgets are drawn in, which widget a screen point hits, and
 // the pointers (touches, or mouse button 0 when no finger is down) pressing buttons and
-// dragging scrollbars and scrolling areas.
+// dragging scrollbars and scrolling areas, and the game pad's focus on the buttons.
 //
 // A per-scene system, made by the first canvas that comes to life. Its simulate() step handles
 // this frame's pointers, so clicks run after the physics events and before Update, also while
@@ -51,6 +51,14 @@ class UiSystem : public SceneSystem {
     void handlePointers(const Input& in);
 
     bool isPressed(const Button& b) const;
+
+    // The game pad's focus: its arrows (or the left stick) move it to the nearest button that
+    // way, among the shown buttons whose click does something, and A clicks it; the focused
+    // button's image shows kFocusColour. It works while the game is frozen (a dialog) or no
+    // held-only button is shown (nothing is being driven), so that the pad drives in a level.
+    Button* padFocus() const { return padFocus_.get(); }
+    void handlePad(const Input& in, bool frozen);
+    static constexpr Color kFocusColour{1.0f, 0.96f, 0.8f, 1};
     bool isDragging(const Scrollbar& s) const;
     bool isDragging(const ScrollRect& s) const;
 
@@ -68,6 +76,7 @@ class UiSystem : public SceneSystem {
         bool seen = false;
     };
     void press(int id, Vector2 at);
+    void focusPad(Button* b);
     void move(int id, Vector2 at);
     void release(int id, Vector2 at, bool cancelled);
     void dragBar(Pointer& p, Vector2 at);
@@ -84,6 +93,10 @@ class UiSystem : public SceneSystem {
     mutable std::vector<Canvas*> canvases_;  // of the scene's components at canvasesVersion_
     mutable std::uint64_t canvasesVersion_ = ~std::uint64_t{0};
     mutable std::vector<Canvas*> canvasPass_;
+    Ref<Button> padFocus_;
+    Ref<Graphic> tinted_;  // the focused button's image, shown in kFocusColour
+    Color tintedWas_;
+    bool stickOut_ = false;  // the left stick is pushed past half: one move until it comes back
 };
 
 }  // namespace host

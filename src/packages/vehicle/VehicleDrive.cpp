@@ -5,8 +5,9 @@
 #include <cmath>
 
 #include "host/core/Object.h"
-#include "host/core/Time.h"
 #include "host/core/SceneFault.h"
+#include "host/core/Time.h"
+#include "host/input/Input.h"
 
 namespace vehicle {
 
@@ -23,7 +24,22 @@ std::uint64_t nextSerial = 1;
 
 constexpr float kMsToKmh = 3.6f;
 
+DriverSettingsSource settingsSource = nullptr;
+
 }  // namespace
+
+float tiltSteering(float sideways) {
+    if (std::abs(sideways) < VehicleDrive::kTiltDeadZone) return 0;
+    return std::clamp(sideways / VehicleDrive::kTiltFullLock, -1.0f, 1.0f);
+}
+
+void setDriverSettingsSource(DriverSettingsSource source) {
+    settingsSource = source;
+}
+
+DriverSettings driverSettings() {
+    return settingsSource ? settingsSource() : DriverSettings{};
+}
 
 HOST_PROCESS_STATE(VehicleDrive::speedValue = 0; VehicleDrive::wheelsTurning = false;
                    driverSerial = 0);
@@ -49,16 +65,20 @@ void VehicleDrive::bind(host::Binder<VehicleDrive>& b) {
 void VehicleDrive::Awake() {
     serial_ = nextSerial++;
     if (!object().getComponent<host::Rigidbody>())
-        host::reportSceneFault(*this, "", "needs a Rigidbody on its object; the vehicle will not drive", "vehicle");
+        host::reportSceneFault(
+            *this, "", "needs a Rigidbody on its object; the vehicle will not drive", "vehicle");
     if (!buttons)
         host::reportSceneFault(*this, "buttons", "is empty; the vehicle takes no input", "vehicle");
     if (frontWheels.empty() && rearWheels.empty())
-        host::reportSceneFault(*this, "frontWheels", "no wheels in frontWheels or rearWheels; the vehicle will not drive", "vehicle");
+        host::reportSceneFault(*this, "frontWheels",
+                               "no wheels in frontWheels or rearWheels; the vehicle will not drive",
+                               "vehicle");
     auto checkList = [this](const std::vector<host::Ref<host::WheelCollider>>& list,
                             const char* field) {
         for (std::size_t i = 0; i < list.size(); ++i)
             if (!list[i])
-                host::reportSceneFault(*this, std::string(field) + "/" + std::to_string(i), "is empty", "vehicle");
+                host::reportSceneFault(*this, std::string(field) + "/" + std::to_string(i),
+                                       "is empty", "vehicle");
     };
     checkList(frontWheels, "frontWheels");
     checkList(rearWheels, "rearWheels");
@@ -76,7 +96,9 @@ DriveInput VehicleDrive::readInput() const {
     in.race = b->held(Control::Race);
     in.brake = b->held(Control::Brake);
     in.handbrake = b->held(Control::Handbrake);
-    in.steer = (b->held(Control::Right) ? 1.0f : 0.0f) - (b->held(Control::Left) ? 1.0f : 0.0f);
+    in.steer = b->steering();
+    if (driverSettings().tilt && b->steeringShown())
+        in.steer = std::clamp(in.steer + tiltSteering(host::input().acceleration().x), -1.0f, 1.0f);
     return in;
 }
 
@@ -91,18 +113,21 @@ void VehicleDrive::Update() {
 
 void VehicleDrive::updateEngine(const DriveInput& in, float dt) {
     if (!object().getComponent<host::Rigidbody>()) return;
-    const float target = std::clamp(in.steer, -1.0f, 1.0f) * maxSteerAngle;
+    const DriverSettings settings = driverSettings();
+    const float lock = std::min(maxSteerAngle * std::max(settings.steerScale, 0.0f),
+                                std::max(maxSteerAngle, kMaxLock));
+    const float target = std::clamp(in.steer, -1.0f, 1.0f) * lock;
     if (steerSpeed <= 0) {
         steer_ = target;
     } else {
         const float step = steerSpeed * dt;
         steer_ += std::clamp(target - steer_, -step, step);
     }
-    applyWheels(in);
+    applyWheels(in, settings);
     updateSharedValues(in, underControl());
 }
 
-void VehicleDrive::applyWheels(const DriveInput& in) {
+void VehicleDrive::applyWheels(const DriveInput& in, const DriverSettings& settings) {
     const float v = forwardSpeed();
     float motor = 0, brake = 0;
     if (in.race && in.brake) {
@@ -122,8 +147,10 @@ void VehicleDrive::applyWheels(const DriveInput& in) {
         brake = coastBrakeTorque;
     }
 
-    const bool frontDriven = drive != DriveWheels::Rear;
-    const bool rearDriven = drive != DriveWheels::Front;
+    const bool fourWheeled = frontWheels.size() + rearWheels.size() == 4;
+    const DriveWheels driven = settings.fourWheelDrive && fourWheeled ? DriveWheels::All : drive;
+    const bool frontDriven = driven != DriveWheels::Rear;
+    const bool rearDriven = driven != DriveWheels::Front;
     for (const auto& w : frontWheels) {
         if (!w) continue;
         w->motorTorque = frontDriven ? motor : 0;

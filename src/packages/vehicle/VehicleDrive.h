@@ -29,6 +29,20 @@ inline constexpr host::EnumNames<DriveWheels, 3> kDriveWheelsNames{{
     {DriveWheels::All, "all"},
 }};
 
+// How the player likes to drive, from the game's settings screen. The package knows no
+// settings of its own: the game installs a source (setDriverSettingsSource) and every vehicle
+// reads it each frame, so a change applies at once.
+struct DriverSettings {
+    float steerScale = 1;         // times maxSteerAngle at full lock (kept within kMaxLock)
+    bool fourWheelDrive = false;  // a vehicle on exactly four wheels drives all four
+    bool tilt = false;            // the device's tilt steers, besides the left and right buttons
+    bool wheel = false;           // an on-screen steering wheel stands in for left and right
+};
+using DriverSettingsSource = DriverSettings (*)();
+void setDriverSettingsSource(DriverSettingsSource source);
+// The source's settings, or the defaults without one.
+DriverSettings driverSettings();
+
 // What the buttons ask of the vehicle this frame.
 struct DriveInput {
     bool race = false, brake = false, handbrake = false;
@@ -61,12 +75,18 @@ class VehicleDrive : public host::Behaviour {
 
     // Below this speed (metres per second) the brake button reverses and race stops braking.
     static constexpr float kStandstill = 0.5f;
+    // However sensitive the steering is set, the front wheels turn at most this far (degrees).
+    static constexpr float kMaxLock = 45;
+    // Sideways acceleration (in g, the accelerometer's x) that steers to full lock when
+    // tilting; below kTiltDeadZone the wheels stay straight.
+    static constexpr float kTiltFullLock = 0.5f;
+    static constexpr float kTiltDeadZone = 0.05f;
 
     void Awake() override;
     void Update() override;
     void OnDisable() override;
 
-    // What its buttons (and keys) ask for now.
+    // What its buttons (and keys, pad and tilt) ask for now.
     DriveInput readInput() const;
     // Drives the wheels for one frame of `dt` seconds and updates the shared values.
     void updateEngine(const DriveInput& in, float dt);
@@ -80,12 +100,15 @@ class VehicleDrive : public host::Behaviour {
     static void bind(host::Binder<VehicleDrive>& b);
 
   private:
-    void applyWheels(const DriveInput& in);
+    void applyWheels(const DriveInput& in, const DriverSettings& settings);
     void updateSharedValues(const DriveInput& in, bool controlled);
 
     float steer_ = 0;
     std::uint64_t serial_ = 0;
 };
+
+// -1 .. 1 from the accelerometer's sideways reading (in g), as tilt steering turns the wheels.
+float tiltSteering(float sideways);
 
 }  // namespace vehicle
 

@@ -63,6 +63,10 @@ TEST(ScriptParse, NumbersOutOfRangeOrNotFiniteAreRefused) {
         {"1 tap 1e39 5", "'1e39' is not a number"},
         {"1 axis Horizontal 0x1p3", "'0x1p3' is not a number"},
         {"1 accel 0 infinity 0", "'infinity' is not a number"},
+        {"1 pad leftx 1.5", "pad axis leftx takes a number from -1 to 1"},
+        {"1 pad lefttrigger nan", "pad axis lefttrigger takes a number from -1 to 1"},
+        {"1 pad start 1", "pad button start takes down|up"},
+        {"1 pad guide down", "pad takes a button"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -74,10 +78,10 @@ TEST(ScriptParse, NumbersOutOfRangeOrNotFiniteAreRefused) {
     // The edges themselves are fine.
     const app::ParsedScript edges = app::parseScript(
         "10000000 dump\n1 load 2147483647\n1 pref a -2147483648\n1 tap -3.4e38 .5\n"
-        "1 touch 2147483647 began 0 0\n",
+        "1 touch 2147483647 began 0 0\n1 pad leftx -1\n1 pad a down\n",
         "s.script");
     EXPECT_TRUE(edges.errors.empty()) << edges.errors.front();
-    EXPECT_EQ(edges.lines.size(), 5u);
+    EXPECT_EQ(edges.lines.size(), 7u);
 }
 
 }  // namespace

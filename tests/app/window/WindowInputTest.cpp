@@ -256,3 +256,52 @@ TEST_F(WindowInputTest, LosingFocusLetsGoOfEverythingHeld) {
 }
 
 }  // namespace
+
+namespace {
+
+SDL_Event padButton(Uint8 b, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = b;
+    return e;
+}
+
+SDL_Event padAxis(Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+
+TEST_F(WindowInputTest, AGamePadsButtonsAreKeysAndItsSticksAndTriggersAxes) {
+    frame({padButton(SDL_CONTROLLER_BUTTON_START, true), padButton(SDL_CONTROLLER_BUTTON_A, true),
+           padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767),
+           padAxis(SDL_CONTROLLER_AXIS_LEFTX, -32768)});
+    EXPECT_TRUE(in.getKeyDown("pad_start"));
+    EXPECT_TRUE(in.getKey("pad_a"));
+    EXPECT_FLOAT_EQ(in.getAxis("pad_righttrigger"), 1.0f);
+    EXPECT_FLOAT_EQ(in.getAxis("pad_leftx"), -1.0f);  // SDL's -32768 is still full left
+
+    frame(
+        {padButton(SDL_CONTROLLER_BUTTON_START, false), padAxis(SDL_CONTROLLER_AXIS_LEFTX, 16384)});
+    EXPECT_TRUE(in.getKeyUp("pad_start"));
+    EXPECT_TRUE(in.getKey("pad_a"));
+    EXPECT_NEAR(in.getAxis("pad_leftx"), 0.5f, 0.001f);
+
+    // The window loses focus mid-race: the held button and the trigger let go.
+    window.releaseAll();
+    frame({});
+    EXPECT_FALSE(in.getKey("pad_a"));
+    EXPECT_EQ(in.getAxis("pad_righttrigger"), 0.0f);
+    EXPECT_EQ(in.getAxis("pad_leftx"), 0.0f);
+}
+
+TEST(WindowPadNames, NamesThePadControlsTheGameReads) {
+    EXPECT_EQ(app::padButtonName(SDL_CONTROLLER_BUTTON_DPAD_LEFT), "pad_left");
+    EXPECT_EQ(app::padButtonName(SDL_CONTROLLER_BUTTON_GUIDE), "");
+    EXPECT_EQ(app::padAxisName(SDL_CONTROLLER_AXIS_TRIGGERLEFT), "pad_lefttrigger");
+    EXPECT_EQ(app::padAxisName(SDL_CONTROLLER_AXIS_INVALID), "");
+}
+
+}  // namespace

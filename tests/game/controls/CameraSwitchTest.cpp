@@ -148,6 +148,27 @@ TEST_F(CameraSwitchTest, EachTapThatBeginsOnTheButtonFlipsTheViewOnce) {
     EXPECT_EQ(source->oneShotCount(), 2u);
 }
 
+TEST_F(CameraSwitchTest, TheGamePadsCameraButtonFlipsTheViewOncePerPress) {
+    build(5);
+    inner->setActive(false);
+    host::input().beginFrame();
+    host::input().key("pad_y", true);
+    testing_support::stepFrame(*scene);
+    EXPECT_TRUE(sw->FlagForCameraChange);
+    EXPECT_TRUE(inner->activeSelf());
+    frame();  // held: nothing more
+    EXPECT_TRUE(sw->FlagForCameraChange);
+    host::input().beginFrame();
+    host::input().key("pad_y", false);
+    testing_support::stepFrame(*scene);
+    host::input().beginFrame();
+    host::input().key("pad_y", true);
+    testing_support::stepFrame(*scene);
+    EXPECT_FALSE(sw->FlagForCameraChange);
+    EXPECT_FALSE(inner->activeSelf());
+    EXPECT_EQ(source->oneShotCount(), 2u);
+}
+
 TEST_F(CameraSwitchTest, TouchesOffTheButtonAndHoveringChangeNothing) {
     build(5);
     tap({790, 470});

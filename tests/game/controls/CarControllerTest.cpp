@@ -407,11 +407,14 @@ TEST_F(CarControllerTest, FrontWheelsTakeTheSteerAndDiscsFollowWheelsOrTilt) {
     EXPECT_FLOAT_EQ(w.wheels[2]->steerAngle, 0);
     EXPECT_NEAR(w.discs[0]->transform().localEulerAngles().y, 12, 1e-3f);
     EXPECT_NEAR(w.discs[1]->transform().localEulerAngles().y, 12, 1e-3f);
-    // Read every frame: the discs follow the phone's tilt instead.
+    // Read every frame: with tilt chosen the phone's lean steers (0.5 g is full lock, the
+    // "steer" angle of 15 degrees) and the discs follow the tilt.
     prefs().setInt(PrefKeys::steering, 1);
     w.frame([](Input& in) { in.setAcceleration({0.5f, 0, -1}); });
     EXPECT_NEAR(w.discs[0]->transform().localEulerAngles().y, 10, 1e-3f);
-    EXPECT_FLOAT_EQ(w.wheels[0]->steerAngle, 12);
+    EXPECT_FLOAT_EQ(w.wheels[0]->steerAngle, 15);
+    w.frame([](Input& in) { in.setAcceleration({-0.25f, 0, -1}); });
+    EXPECT_FLOAT_EQ(w.wheels[1]->steerAngle, -7.5f);
 }
 
 TEST_F(CarControllerTest, OperationsByName) {

@@ -102,15 +102,18 @@ TEST_F(SettingsMenuTest, TogglesFlipTheModesAsTheCarReadsThem) {
         const char* shownBefore;
         int after;
         const char* shownAfter;
+        int modes;  // presses that bring it back round
     };
-    // Any nonzero "steering" means tilt; only exactly 1 is four-wheel drive.
+    // "steering": 0 buttons, 2 the wheel, any other value tilt; only exactly 1 is four-wheel
+    // drive.
     const Case cases[] = {
-        {PrefKeys::steering, "steering/toggle", kAbsent, "Steering", 1, "Tilt"},
-        {PrefKeys::steering, "steering/toggle", 1, "Tilt", 0, "Steering"},
-        {PrefKeys::steering, "steering/toggle", -7, "Tilt", 0, "Steering"},
-        {PrefKeys::fourwheeldrive, "fourwheeldrive/toggle", kAbsent, "Off", 1, "On"},
-        {PrefKeys::fourwheeldrive, "fourwheeldrive/toggle", 1, "On", 0, "Off"},
-        {PrefKeys::fourwheeldrive, "fourwheeldrive/toggle", 2, "Off", 1, "On"},
+        {PrefKeys::steering, "steering/toggle", kAbsent, "Buttons", 1, "Tilt", 3},
+        {PrefKeys::steering, "steering/toggle", 1, "Tilt", 2, "Wheel", 3},
+        {PrefKeys::steering, "steering/toggle", 2, "Wheel", 0, "Buttons", 3},
+        {PrefKeys::steering, "steering/toggle", -7, "Tilt", 2, "Wheel", 3},
+        {PrefKeys::fourwheeldrive, "fourwheeldrive/toggle", kAbsent, "Off", 1, "On", 2},
+        {PrefKeys::fourwheeldrive, "fourwheeldrive/toggle", 1, "On", 0, "Off", 2},
+        {PrefKeys::fourwheeldrive, "fourwheeldrive/toggle", 2, "Off", 1, "On", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.before));
@@ -123,8 +126,8 @@ TEST_F(SettingsMenuTest, TogglesFlipTheModesAsTheCarReadsThem) {
         EXPECT_EQ(stored(c.key), c.after);
         EXPECT_EQ(shown(label), c.shownAfter);
         EXPECT_EQ(stored(PrefKeys::steer), kAbsent);  // each button writes its own key only
-        press(c.toggle);
-        EXPECT_EQ(shown(label), c.shownBefore);  // a second press turns it back
+        for (int i = 1; i < c.modes; ++i) press(c.toggle);
+        EXPECT_EQ(shown(label), c.shownBefore);  // round the modes and back
     }
 }
 

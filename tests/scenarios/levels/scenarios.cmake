@@ -33,3 +33,11 @@ haulage_scenario(levels_rounds_leave_nothing_behind
 # The driven car's tyres turn with its pedals.
 haulage_scenario(levels_tyres_turn
   ARGS --headless --quiet --scene level6 --script ${levels}/tyres.script EXIT 0)
+
+# P, Escape and the pad's Start pause a running level on a desktop.
+haulage_scenario(levels_pause_keys
+  ARGS --headless --quiet --scene level1 --script ${levels}/pause_keys.script EXIT 0)
+
+# The pad's arrows move a focus over the pause dialog's buttons and A clicks the focused one.
+haulage_scenario(levels_pad_dialog
+  ARGS --headless --quiet --scene level1 --script ${levels}/pad_dialog.script EXIT 0)
