@@ -202,6 +202,8 @@ struct PhysicsBackend::Impl {
     explicit Impl(Scene& s) : scene(s) {
         world.setGravity(bt(gravity));
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Only awake objects are bounded again each step (see place()).
+        world.setForceUpdateAllAabbs(false);
         // Same input, same output: no solver order randomisation, no warm-start surprises
         // across scenes (each scene has a world of its own).
         world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
@@ -312,7 +314,11 @@ struct PhysicsBackend::Impl {
             if (r.kind == Kind::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
             o->setCollisionFlags(flags);
         }
-        o->setActivationState(DISABLE_DEACTIVATION);
+        // Scenery and triggers standing on their own sleep: the library bounds and re-pairs only
+        // what is awake, and moves them to its tree of fixed objects. A sync that moves one by
+        // script bounds it again itself. What rides a body moves every step and stays awake.
+        const bool moves = r.kind == Kind::Controller || (r.kind == Kind::Trigger && r.handle.body);
+        o->setActivationState(moves ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         o->setUserPointer(&r.handle);
         o->setWorldTransform(colliderPose(r));
         o->setInterpolationWorldTransform(o->getWorldTransform());
@@ -330,8 +336,8 @@ struct PhysicsBackend::Impl {
         bool moved = !r.placed || v != r.version || t.parent() != r.parent;
         bool trigger = !r.controller && c.isTrigger;
         if ((moved && (reparented || !r.placed)) || !r.assigned || trigger != r.trigger) assign(r);
-        bool changed = !c.hasShape(r.built) || !(c.center == r.center) ||
-                       (moved && !(absScale(t) == r.scale));
+        bool changed =
+            !c.hasShape(r.built) || !(c.center == r.center) || (moved && !(absScale(t) == r.scale));
         if (changed) {
             buildShape(r, r.shapeForBody);
             if (r.object) {
