@@ -701,7 +701,7 @@ struct PhysicsBackend::Impl {
         syncedChanges = Transform::changeCount();
     }
 
-    // ---- benchmarks: the library's calls, recorded and replayed ---------------------------
+    // ---- benchmarks: the library's calls, recorded --------------------------------------
     std::vector<LibraryCalls::Wheel> wheelCalls;  // set up by the sync before this step
 
     bool changed(const btCollisionObject* o, const btTransform& now) {
@@ -743,54 +743,6 @@ struct PhysicsBackend::Impl {
             if (b->inWorld)
                 seen[b->body.get()] = {b->body->getWorldTransform(), b->body->getLinearVelocity(),
                                        b->body->getAngularVelocity()};
-    }
-
-    // Calls for objects this world lacks (switched on after it was loaded) are skipped and
-    // counted.
-    int replay(const LibraryCalls::Step& s, float dt) {
-        int skipped = 0;
-        auto bodyOfId = [&](int id) -> BodyRec* {
-            auto it = bodies.find(id);
-            return it != bodies.end() && it->second->inWorld ? it->second.get() : nullptr;
-        };
-        for (const LibraryCalls::Pose& p : s.poses) {
-            btCollisionObject* o = nullptr;
-            if (p.body) {
-                if (BodyRec* b = bodyOfId(p.id)) o = b->body.get();
-            } else if (auto it = colliders.find(p.id); it != colliders.end()) {
-                o = it->second->object.get();
-            }
-            if (!o) {
-                ++skipped;
-                continue;
-            }
-            o->setWorldTransform(pose(p.origin, p.rotation));
-            // The wheels cast before the step: the world must be bounded where things are.
-            world.updateSingleAabb(o);
-        }
-        for (const LibraryCalls::Push& p : s.pushes) {
-            BodyRec* b = bodyOfId(p.body);
-            if (!b) {
-                ++skipped;
-                continue;
-            }
-            b->body->setLinearVelocity(bt(p.velocity));
-            b->body->setAngularVelocity(bt(p.spin));
-            if (!(p.force == Vector3{})) b->body->applyCentralForce(bt(p.force));
-            if (!(p.torque == Vector3{})) b->body->applyTorque(bt(p.torque));
-        }
-        for (const LibraryCalls::Wheel& w : s.wheels) {
-            BodyRec* b = bodyOfId(w.body);
-            if (!b || !b->vehicle || w.index >= b->vehicle->wheelCount()) {
-                ++skipped;
-                continue;
-            }
-            b->vehicle->setup(w.index, w.setup);
-        }
-        for (auto& [id, b] : bodies)
-            if (b->vehicle && b->inWorld && !b->kinematic) b->vehicle->update(dt);
-        world.stepSimulation(dt, 0, dt);
-        return skipped;
     }
 
     void presentPoses(float alpha, float dt) {
@@ -1006,18 +958,10 @@ void PhysicsBackend::sync(bool forStep) {
 void PhysicsBackend::step(float dt) {
     impl_->step(dt);
 }
-void PhysicsBackend::stepLibraryOnly(float dt) {
-    for (auto& [id, b] : impl_->bodies)
-        if (b->vehicle && b->inWorld && !b->kinematic) b->vehicle->update(dt);
-    impl_->world.stepSimulation(dt, 0, dt);
-}
 void PhysicsBackend::recordLibraryCalls(LibraryCalls* into) {
     impl_->recording = into;
     impl_->seen.clear();
     impl_->wheelCalls.clear();
-}
-int PhysicsBackend::replayLibraryStep(const LibraryCalls& calls, std::size_t step, float dt) {
-    return step < calls.steps.size() ? impl_->replay(calls.steps[step], dt) : -1;
 }
 void PhysicsBackend::collectContacts(std::vector<RawContact>& out) {
     impl_->collectContacts(out);
