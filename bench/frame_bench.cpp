@@ -45,7 +45,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
             const std::string name = r.benchmark_name();
             if (name.rfind("BM_RuntimeFrame/", 0) == 0)
                 runtimeMicros.push_back(r.GetAdjustedRealTime());
-            if (name.rfind("BM_BareBullet/", 0) == 0) bareMicros.push_back(r.GetAdjustedRealTime());
+            if (name.rfind("BM_BareBullet/1/", 0) == 0)
+                bareMicros.push_back(r.GetAdjustedRealTime());
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -139,9 +140,10 @@ BENCHMARK(BM_RuntimeFrameHundredfoldTraffic)
 // its own body, nor a body one it carries in its hierarchy.
 class BareBulletLevel {
   public:
-    explicit BareBulletLevel(host::Scene& scene) {
+    explicit BareBulletLevel(host::Scene& scene, bool deferredPairs) {
         world_.setGravity(btVector3(0, -9.81f, 0));
         world_.setForceUpdateAllAabbs(false);
+        broadphase_.m_deferedcollide = deferredPairs;
         world_.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
         read(scene);
     }
@@ -551,7 +553,7 @@ void BM_BareBullet(benchmark::State& state) {
     {
         bench::LevelRun run;
         if (!warmedUpWorld(run, state)) return;
-        bare = std::make_unique<BareBulletLevel>(*run.scene());
+        bare = std::make_unique<BareBulletLevel>(*run.scene(), state.range(0) != 0);
     }  // the runtime and its scene are gone before the first timed step
     std::size_t frame = 0, step = 0;
     long skipped = 0, made = 0;
@@ -575,7 +577,9 @@ void BM_BareBullet(benchmark::State& state) {
                   made, skipped, bare->unsupported(), double(drift));
     state.SetLabel(line);
 }
-BENCHMARK(BM_BareBullet)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+// Argument 1: the broad phase searches for new pairs once a step, as the runtime's does; 0: at
+// each moved object, the library's default.
+BENCHMARK(BM_BareBullet)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0;

@@ -204,6 +204,9 @@ struct PhysicsBackend::Impl {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         // Only awake objects are bounded again each step (see place()).
         world.setForceUpdateAllAabbs(false);
+        // New pairs are searched once a step, tree against tree, not at each moved object: the
+        // traffic and walkers move every step.
+        broadphase.m_deferedcollide = true;
         // Same input, same output: no solver order randomisation, no warm-start surprises
         // across scenes (each scene has a world of its own).
         world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
