@@ -94,24 +94,19 @@ void BM_RuntimeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RuntimeFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(kFrames);
 
-// The level with a hundred times its traffic: its "traffic" group (cars, walkers and the paths
-// they follow) copied 99 times onto a 10 x 10 grid of towns 300 m apart, each copy's cars and
-// walkers following its own paths, then played and timed as BM_RuntimeFrame is.
-void BM_RuntimeFrameHundredfoldTraffic(benchmark::State& state) {
+// The level with one of its groups copied: the copies on a grid of towns 300 m apart, ten a
+// row, then played and timed as BM_RuntimeFrame is. The "traffic" group holds the cars, the
+// walkers and the paths they follow, so each copy's cars and walkers follow their own paths.
+void copiedGroupFrame(benchmark::State& state, const char* group, int copies) {
     bench::LevelRun run;
     if (std::string error = run.open(); !error.empty()) return state.SkipWithError(error.c_str());
-    host::Object* traffic = run.scene() ? run.scene()->find("traffic") : nullptr;
-    if (!traffic) return state.SkipWithError("the level has no traffic group");
-    const host::Vector3 at = traffic->transform().position();
-    const host::Quaternion turn = traffic->transform().rotation();
-    for (int i = 1; i < 100; ++i)
+    host::Object* source = run.scene() ? run.scene()->find(group) : nullptr;
+    if (!source) return state.SkipWithError("the level has no such group");
+    const host::Vector3 at = source->transform().position();
+    const host::Quaternion turn = source->transform().rotation();
+    for (int i = 1; i < copies; ++i)
         run.scene()->instantiate(
-            *traffic, at + host::Vector3{float(i % 10) * 300, 0, float(i / 10) * 300}, turn);
-    int cars = 0, walkers = 0;
-    for (host::Object* o : run.scene()->allObjects()) {
-        cars += o->tag == "traffic" && o->getComponent<host::Rigidbody>() != nullptr;
-        walkers += o->tag == "walkers" && o->getComponent<host::Rigidbody>() != nullptr;
-    }
+            *source, at + host::Vector3{float(i % 10) * 300, 0, float(i / 10) * 300}, turn);
     run.frames(bench::levelFlags().warmup);
     for (auto _ : state) {
         run.input();
@@ -121,9 +116,31 @@ void BM_RuntimeFrameHundredfoldTraffic(benchmark::State& state) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     if (!run.playing()) state.SkipWithError("the level ended before the timed frames did");
-    state.SetLabel(std::to_string(cars) + " traffic cars, " + std::to_string(walkers) + " walkers");
+    int cars = 0, walkers = 0, colliders = 0;
+    for (host::Component* c : run.scene()->componentsInOrder()) {
+        const bool body = dynamic_cast<host::Rigidbody*>(c) != nullptr;
+        cars += body && c->object().tag == "traffic";
+        walkers += body && c->object().tag == "walkers";
+        colliders += dynamic_cast<host::Collider*>(c) != nullptr;
+    }
+    state.SetLabel(std::to_string(cars) + " traffic cars, " + std::to_string(walkers) +
+                   " walkers, " + std::to_string(colliders) + " colliders");
+}
+
+// A hundred times level15's traffic: 1,000 cars and 1,000 walkers.
+void BM_RuntimeFrameHundredfoldTraffic(benchmark::State& state) {
+    copiedGroupFrame(state, "traffic", 100);
 }
 BENCHMARK(BM_RuntimeFrameHundredfoldTraffic)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(kFrames);
+
+// Ten times its buildings: 300 static blocks.
+void BM_RuntimeFrameTenfoldBuildings(benchmark::State& state) {
+    copiedGroupFrame(state, "buildings", 10);
+}
+BENCHMARK(BM_RuntimeFrameTenfoldBuildings)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime()
     ->Iterations(kFrames);
