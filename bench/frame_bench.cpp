@@ -31,11 +31,40 @@
 namespace {
 
 // Microseconds per frame of each repetition, as reported, for the ratio printed at the end.
-std::vector<double> runtimeMicros, bareMicros;
+std::vector<double> runtimeMicros, bareMicros, runtimeMedianFrames, bareMedianFrames;
 
 // Frames timed after the warm-up: a level lasts a few thousand, so the count is fixed rather
 // than grown until a time is reached.
 constexpr int kFrames = 3000;
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Times each frame by the wall clock. The mean per frame is what the benchmark reports; the
+// median frame goes beside it as a counter: on a shared machine a frame now and then waits for
+// its core, and one wait of a few milliseconds moves the mean of 3,000 frames by a microsecond.
+class FrameTimer {
+  public:
+    explicit FrameTimer(benchmark::State& state) : state_(state) { micros_.reserve(kFrames); }
+    ~FrameTimer() {
+        if (!micros_.empty()) state_.counters["median_frame_us"] = median(micros_);
+    }
+    void start() { t0_ = std::chrono::steady_clock::now(); }
+    void stop() {
+        const double s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count();
+        state_.SetIterationTime(s);
+        micros_.push_back(s * 1e6);
+    }
+
+  private:
+    benchmark::State& state_;
+    std::vector<double> micros_;
+    std::chrono::steady_clock::time_point t0_;
+};
 
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
@@ -43,10 +72,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
             const std::string name = r.benchmark_name();
-            if (name.rfind("BM_RuntimeFrame/", 0) == 0)
+            auto medianFrame = [&r] {
+                auto it = r.counters.find("median_frame_us");
+                return it == r.counters.end() ? 0.0 : double(it->second);
+            };
+            if (name.rfind("BM_RuntimeFrame/", 0) == 0) {
                 runtimeMicros.push_back(r.GetAdjustedRealTime());
-            if (name.rfind("BM_BareBullet/1/", 0) == 0)
+                runtimeMedianFrames.push_back(medianFrame());
+            }
+            if (name.rfind("BM_BareBullet/1/", 0) == 0) {
                 bareMicros.push_back(r.GetAdjustedRealTime());
+                bareMedianFrames.push_back(medianFrame());
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -82,12 +119,12 @@ void BM_RuntimeFrame(benchmark::State& state) {
     bench::LevelRun run;
     if (std::string error = run.open(); !error.empty()) return state.SkipWithError(error.c_str());
     run.frames(bench::levelFlags().warmup);
+    FrameTimer timer(state);
     for (auto _ : state) {
         run.input();  // the autopilot's decisions are not the game's cost
-        const auto t0 = std::chrono::steady_clock::now();
+        timer.start();
         run.gameFrame();
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        timer.stop();
     }
     if (!run.playing()) state.SkipWithError("the level ended before the timed frames did");
     if (run.scene()) state.SetLabel(contents(*run.scene()));
@@ -108,12 +145,12 @@ void copiedGroupFrame(benchmark::State& state, const char* group, int copies) {
         run.scene()->instantiate(
             *source, at + host::Vector3{float(i % 10) * 300, 0, float(i / 10) * 300}, turn);
     run.frames(bench::levelFlags().warmup);
+    FrameTimer timer(state);
     for (auto _ : state) {
         run.input();
-        const auto t0 = std::chrono::steady_clock::now();
+        timer.start();
         run.gameFrame();
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        timer.stop();
     }
     if (!run.playing()) state.SkipWithError("the level ended before the timed frames did");
     int cars = 0, walkers = 0, colliders = 0;
@@ -547,25 +584,58 @@ std::map<std::string, host::Vector3> bodiesAt(host::Scene& s) {
 // step hands the library; then a second load of the level, warmed up alike, from which the bare
 // program reads its colliders, bodies and wheels once. Only the bare program is timed, frame by
 // frame as the game stepped: the traffic, walkers and cars get the inputs they got in the game.
-void BM_BareBullet(benchmark::State& state) {
+// What the game handed the library, step by step, in the timed frames of a run.
+struct Recording {
     host::LibraryCalls calls;
     std::vector<std::size_t> frameEnds;  // steps recorded by the end of each frame
-    std::map<std::string, host::Vector3> recordedEnd;
+    std::map<std::string, host::Vector3> bodiesAtEnd;
     float fixedStep = 0;
-    {
-        bench::LevelRun run;
-        host::PhysicsWorld* world = warmedUpWorld(run, state);
-        if (!world) return;
-        fixedStep = world->fixedStep;
-        world->backend().recordLibraryCalls(&calls);
-        for (int i = 0; i < kFrames; ++i) {
-            run.frame();
-            frameEnds.push_back(calls.steps.size());
-        }
-        world->backend().recordLibraryCalls(nullptr);
-        if (!run.playing()) return state.SkipWithError("the level ended before the recording did");
-        recordedEnd = bodiesAt(*run.scene());
+    long count() const {
+        long n = 0;
+        for (const host::LibraryCalls::Step& s : calls.steps)
+            n += long(s.poses.size() + s.pushes.size() + s.wheels.size());
+        return n;
     }
+};
+
+// The level played as BM_RuntimeFrame plays it, with the calls written down; false (and the
+// benchmark skipped) when it cannot be.
+bool record(benchmark::State& state, Recording& out) {
+    bench::LevelRun run;
+    host::PhysicsWorld* world = warmedUpWorld(run, state);
+    if (!world) return false;
+    out.fixedStep = world->fixedStep;
+    world->backend().recordLibraryCalls(&out.calls);
+    for (int i = 0; i < kFrames; ++i) {
+        run.frame();
+        out.frameEnds.push_back(out.calls.steps.size());
+    }
+    world->backend().recordLibraryCalls(nullptr);
+    if (!run.playing()) {
+        state.SkipWithError("the level ended before the recording did");
+        return false;
+    }
+    out.bodiesAtEnd = bodiesAt(*run.scene());
+    return true;
+}
+
+// How far the bare program's bodies end from the game's: the same simulation ends close.
+float drift(const BareBulletLevel& bare, const Recording& r) {
+    float most = 0;
+    for (const auto& [path, at] : bare.bodiesAt()) {
+        auto it = r.bodiesAtEnd.find(path);
+        most =
+            std::max(most, it == r.bodiesAtEnd.end() ? INFINITY : host::distance(at, it->second));
+    }
+    return most;
+}
+
+void BM_BareBullet(benchmark::State& state) {
+    Recording rec;
+    if (!record(state, rec)) return;
+    const host::LibraryCalls& calls = rec.calls;
+    const std::vector<std::size_t>& frameEnds = rec.frameEnds;
+    const float fixedStep = rec.fixedStep;
     std::unique_ptr<BareBulletLevel> bare;
     {
         bench::LevelRun run;
@@ -574,44 +644,101 @@ void BM_BareBullet(benchmark::State& state) {
     }  // the runtime and its scene are gone before the first timed step
     std::size_t frame = 0, step = 0;
     long skipped = 0, made = 0;
+    FrameTimer timer(state);
     for (auto _ : state) {
         const std::size_t end = frameEnds[std::min(frame++, frameEnds.size() - 1)];
+        timer.start();
         for (; step < end; ++step) skipped += bare->step(calls.steps[step], fixedStep);
+        timer.stop();
     }
-    for (const host::LibraryCalls::Step& s : calls.steps)
-        made += long(s.poses.size() + s.pushes.size() + s.wheels.size());
-    // How far the bare program's bodies end from the game's: the same simulation ends close.
-    float drift = 0;
-    for (const auto& [path, at] : bare->bodiesAt()) {
-        auto it = recordedEnd.find(path);
-        drift =
-            std::max(drift, it == recordedEnd.end() ? INFINITY : host::distance(at, it->second));
-    }
+    made = rec.count();
     char line[200];
     std::snprintf(line, sizeof line,
                   "%ld calls, %ld skipped for objects switched on later, %d colliders left out; "
                   "the bodies end up to %.3g m from where the game's did",
-                  made, skipped, bare->unsupported(), double(drift));
+                  made, skipped, bare->unsupported(), double(drift(*bare, rec)));
     state.SetLabel(line);
 }
+// The two in turn, on one load of the level: after the warm-up the bare program reads that load's
+// colliders, bodies and wheels, then blocks of frames alternate, the game's frames on the
+// runtime, then the same frames on the bare program, so that both meet the same machine (a
+// shared one's load changes from second to second). Reports both and their ratio as counters;
+// the benchmark's own time is the block's, both sides together.
+void BM_RuntimeAgainstBareBullet(benchmark::State& state) {
+    constexpr int kBlock = 100;
+    Recording rec;
+    if (!record(state, rec)) return;
+    bench::LevelRun run;
+    if (!warmedUpWorld(run, state)) return;
+    BareBulletLevel bare(*run.scene(), true);
+    std::vector<double> game, library;
+    std::size_t frame = 0, step = 0;
+    long skipped = 0;
+    auto micros = [](auto from) {
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - from)
+            .count();
+    };
+    for (auto _ : state) {
+        const auto block = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBlock; ++i) {
+            run.input();
+            const auto t0 = std::chrono::steady_clock::now();
+            run.gameFrame();
+            game.push_back(micros(t0));
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            const std::size_t end = rec.frameEnds[std::min(frame++, rec.frameEnds.size() - 1)];
+            const auto t0 = std::chrono::steady_clock::now();
+            for (; step < end; ++step) skipped += bare.step(rec.calls.steps[step], rec.fixedStep);
+            library.push_back(micros(t0));
+        }
+        state.SetIterationTime(micros(block) * 1e-6);
+    }
+    if (!run.playing()) return state.SkipWithError("the level ended before the timed frames did");
+    auto mean = [](const std::vector<double>& v) {
+        double sum = 0;
+        for (double x : v) sum += x;
+        return v.empty() ? 0 : sum / double(v.size());
+    };
+    state.counters["runtime_us"] = mean(game);
+    state.counters["bare_us"] = mean(library);
+    state.counters["ratio"] = mean(game) / mean(library);
+    state.counters["runtime_median_us"] = median(game);
+    state.counters["bare_median_us"] = median(library);
+    state.counters["median_ratio"] = median(game) / median(library);
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "%ld skipped calls; the bare program's bodies end up to %.3g m from the game's",
+                  skipped, double(drift(bare, rec)));
+    state.SetLabel(line);
+}
+BENCHMARK(BM_RuntimeAgainstBareBullet)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kFrames / 100);
+
 // Argument 1: the broad phase searches for new pairs once a step, as the runtime's does; 0: at
 // each moved object, the library's default.
-BENCHMARK(BM_BareBullet)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+BENCHMARK(BM_BareBullet)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(kFrames);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     RatioReporter reporter;
     if (int failed = bench::runLevelBenchmarks(argc, argv, &reporter)) return failed;
+    const char* scene = bench::levelFlags().scene.c_str();
     const double frame = median(runtimeMicros), bare = median(bareMicros);
     if (frame > 0 && bare > 0)
-        std::printf("%s: runtime frame %.1f us, the bare library program %.1f us: %.2fx\n",
-                    bench::levelFlags().scene.c_str(), frame, bare, frame / bare);
+        std::printf("%s: runtime frame %.2f us, the bare library program %.2f us: %.2fx (means)\n",
+                    scene, frame, bare, frame / bare);
+    const double frameMid = median(runtimeMedianFrames), bareMid = median(bareMedianFrames);
+    if (frameMid > 0 && bareMid > 0)
+        std::printf("%s: median frame %.2f us, the bare library program's %.2f us: %.2fx\n", scene,
+                    frameMid, bareMid, frameMid / bareMid);
     return 0;
 }
