@@ -162,6 +162,20 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// The library's world, less its own bounding of objects that do not move under its step. The
+// sync bounds every static and kinematic object whenever it puts one somewhere (the wheels cast
+// before the step and must see them where they are), so the library's pass at the start of the
+// step would only work the same bounds out again; it still bounds the bodies it moves.
+struct World : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (o->isActive() && !o->isStaticOrKinematicObject()) updateSingleAabb(o);
+        }
+    }
+};
+
 }  // namespace
 
 struct PhysicsBackend::Impl {
@@ -170,7 +184,7 @@ struct PhysicsBackend::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    World world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
     std::map<int, std::unique_ptr<ColliderRec>> colliders;
@@ -202,7 +216,7 @@ struct PhysicsBackend::Impl {
     explicit Impl(Scene& s) : scene(s) {
         world.setGravity(bt(gravity));
         world.getPairCache()->setOverlapFilterCallback(&filter);
-        // Only awake objects are bounded again each step (see place()).
+        // Only awake objects are bounded again each step (see place() and World).
         world.setForceUpdateAllAabbs(false);
         // New pairs are searched once a step, tree against tree, not at each moved object: the
         // traffic and walkers move every step.
