@@ -162,6 +162,20 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// The library's world, less its own bounding of objects that do not move under its step. The
+// sync bounds every static and kinematic object whenever it puts one somewhere (the wheels cast
+// before the step and must see them where they are), so the library's pass at the start of the
+// step would only work the same bounds out again; it still bounds the bodies it moves.
+struct World : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (o->isActive() && !o->isStaticOrKinematicObject()) updateSingleAabb(o);
+        }
+    }
+};
+
 }  // namespace
 
 struct PhysicsBackend::Impl {
@@ -170,7 +184,7 @@ struct PhysicsBackend::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    World world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
     std::map<int, std::unique_ptr<ColliderRec>> colliders;
@@ -202,6 +216,11 @@ struct PhysicsBackend::Impl {
     explicit Impl(Scene& s) : scene(s) {
         world.setGravity(bt(gravity));
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Only awake objects are bounded again each step (see place() and World).
+        world.setForceUpdateAllAabbs(false);
+        // New pairs are searched once a step, tree against tree, not at each moved object: the
+        // traffic and walkers move every step.
+        broadphase.m_deferedcollide = true;
         // Same input, same output: no solver order randomisation, no warm-start surprises
         // across scenes (each scene has a world of its own).
         world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
@@ -312,7 +331,11 @@ struct PhysicsBackend::Impl {
             if (r.kind == Kind::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
             o->setCollisionFlags(flags);
         }
-        o->setActivationState(DISABLE_DEACTIVATION);
+        // Scenery and triggers standing on their own sleep: the library bounds and re-pairs only
+        // what is awake, and moves them to its tree of fixed objects. A sync that moves one by
+        // script bounds it again itself. What rides a body moves every step and stays awake.
+        const bool moves = r.kind == Kind::Controller || (r.kind == Kind::Trigger && r.handle.body);
+        o->setActivationState(moves ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         o->setUserPointer(&r.handle);
         o->setWorldTransform(colliderPose(r));
         o->setInterpolationWorldTransform(o->getWorldTransform());
@@ -330,8 +353,8 @@ struct PhysicsBackend::Impl {
         bool moved = !r.placed || v != r.version || t.parent() != r.parent;
         bool trigger = !r.controller && c.isTrigger;
         if ((moved && (reparented || !r.placed)) || !r.assigned || trigger != r.trigger) assign(r);
-        bool changed = !c.hasShape(r.built) || !(c.center == r.center) ||
-                       (moved && !(absScale(t) == r.scale));
+        bool changed =
+            !c.hasShape(r.built) || !(c.center == r.center) || (moved && !(absScale(t) == r.scale));
         if (changed) {
             buildShape(r, r.shapeForBody);
             if (r.object) {
@@ -695,7 +718,7 @@ struct PhysicsBackend::Impl {
         syncedChanges = Transform::changeCount();
     }
 
-    // ---- benchmarks: the library's calls, recorded and replayed ---------------------------
+    // ---- benchmarks: the library's calls, recorded --------------------------------------
     std::vector<LibraryCalls::Wheel> wheelCalls;  // set up by the sync before this step
 
     bool changed(const btCollisionObject* o, const btTransform& now) {
@@ -737,54 +760,6 @@ struct PhysicsBackend::Impl {
             if (b->inWorld)
                 seen[b->body.get()] = {b->body->getWorldTransform(), b->body->getLinearVelocity(),
                                        b->body->getAngularVelocity()};
-    }
-
-    // Calls for objects this world lacks (switched on after it was loaded) are skipped and
-    // counted.
-    int replay(const LibraryCalls::Step& s, float dt) {
-        int skipped = 0;
-        auto bodyOfId = [&](int id) -> BodyRec* {
-            auto it = bodies.find(id);
-            return it != bodies.end() && it->second->inWorld ? it->second.get() : nullptr;
-        };
-        for (const LibraryCalls::Pose& p : s.poses) {
-            btCollisionObject* o = nullptr;
-            if (p.body) {
-                if (BodyRec* b = bodyOfId(p.id)) o = b->body.get();
-            } else if (auto it = colliders.find(p.id); it != colliders.end()) {
-                o = it->second->object.get();
-            }
-            if (!o) {
-                ++skipped;
-                continue;
-            }
-            o->setWorldTransform(pose(p.origin, p.rotation));
-            // The wheels cast before the step: the world must be bounded where things are.
-            world.updateSingleAabb(o);
-        }
-        for (const LibraryCalls::Push& p : s.pushes) {
-            BodyRec* b = bodyOfId(p.body);
-            if (!b) {
-                ++skipped;
-                continue;
-            }
-            b->body->setLinearVelocity(bt(p.velocity));
-            b->body->setAngularVelocity(bt(p.spin));
-            if (!(p.force == Vector3{})) b->body->applyCentralForce(bt(p.force));
-            if (!(p.torque == Vector3{})) b->body->applyTorque(bt(p.torque));
-        }
-        for (const LibraryCalls::Wheel& w : s.wheels) {
-            BodyRec* b = bodyOfId(w.body);
-            if (!b || !b->vehicle || w.index >= b->vehicle->wheelCount()) {
-                ++skipped;
-                continue;
-            }
-            b->vehicle->setup(w.index, w.setup);
-        }
-        for (auto& [id, b] : bodies)
-            if (b->vehicle && b->inWorld && !b->kinematic) b->vehicle->update(dt);
-        world.stepSimulation(dt, 0, dt);
-        return skipped;
     }
 
     void presentPoses(float alpha, float dt) {
@@ -1000,18 +975,10 @@ void PhysicsBackend::sync(bool forStep) {
 void PhysicsBackend::step(float dt) {
     impl_->step(dt);
 }
-void PhysicsBackend::stepLibraryOnly(float dt) {
-    for (auto& [id, b] : impl_->bodies)
-        if (b->vehicle && b->inWorld && !b->kinematic) b->vehicle->update(dt);
-    impl_->world.stepSimulation(dt, 0, dt);
-}
 void PhysicsBackend::recordLibraryCalls(LibraryCalls* into) {
     impl_->recording = into;
     impl_->seen.clear();
     impl_->wheelCalls.clear();
-}
-int PhysicsBackend::replayLibraryStep(const LibraryCalls& calls, std::size_t step, float dt) {
-    return step < calls.steps.size() ? impl_->replay(calls.steps[step], dt) : -1;
 }
 void PhysicsBackend::collectContacts(std::vector<RawContact>& out) {
     impl_->collectContacts(out);

@@ -78,16 +78,10 @@ class PhysicsBackend {
     void sync(bool forStep);
     // One fixed step: pending forces, vehicles, integration, then bodies written back.
     void step(float dt);
-    // The library's own step alone (the vehicles, then the world), with no sync from the scene
-    // and nothing written back: what the physics library costs by itself, for benchmarks.
-    void stepLibraryOnly(float dt);
     // Benchmarks: while `into` is set, every step appends what it handed the library (see
-    // LibraryCalls); null stops. Replaying those steps on the world of another load of the same
-    // scene makes the library do the level's work with none of the runtime around it. A replayed
-    // step returns how many of its calls named an object this world lacks (one switched on
-    // after the load), which are skipped; -1 past the last step.
+    // LibraryCalls); null stops. A program written on the library alone, given those steps,
+    // moves the level as the game moved it with none of the runtime around it.
     void recordLibraryCalls(LibraryCalls* into);
-    int replayLibraryStep(const LibraryCalls& calls, std::size_t step, float dt);
     // Appends one entry per touching pair, ordered by (a, b).
     void collectContacts(std::vector<RawContact>& out);
     // Interpolated or extrapolated poses for bodies that ask for them, `alpha` of a step on.

@@ -25,8 +25,8 @@ inline constexpr EnumNames<RigidbodyInterpolation, 3> kInterpolationNames{{
     {RigidbodyInterpolation::Extrapolate, "Extrapolate"},
 }};
 template <>
-struct FieldCodec<RigidbodyInterpolation>
-    : EnumCodec<RigidbodyInterpolation, kInterpolationNames> {};
+struct FieldCodec<RigidbodyInterpolation> : EnumCodec<RigidbodyInterpolation, kInterpolationNames> {
+};
 
 class Rigidbody : public Component {
   public:
@@ -57,6 +57,9 @@ class Rigidbody : public Component {
     void addRelativeForce(Vector3 localForce, ForceMode mode = ForceMode::Force);
     void addTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
     void addForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode = ForceMode::Force);
+
+    // Stable for the life of the component, and the same in every load of a scene.
+    int physicsId() const { return physicsId_; }
 
     static void bind(Binder<Rigidbody>& b);
 

@@ -68,6 +68,21 @@ TEST_F(CollisionTest, TwoBodiesMeetingHeadOn) {
     EXPECT_NEAR(la.collisions[0].relativeVelocity.x, 8, 0.1f);
 }
 
+// Scenery that has stood still for many steps sleeps among the library's fixed objects; moved
+// by game code, it is met where it went, from the next step on.
+TEST_F(CollisionTest, SceneryMovedAfterStandingStillIsMetWhereItWent) {
+    Object& shelf = box("shelf", {10, 1, 0}, {2, 0.2f, 2});
+    auto& log = shelf.addComponent<Recorder>();
+    frames(120);  // the crate rests on the ground; the shelf has stood still all along
+    ASSERT_EQ(crateLog->collisions.size(), 1u);
+    crate->transform().setPosition({0, 3, 0});
+    shelf.transform().setPosition({0, 1, 0});  // slid under the crate's fall
+    frames(120);
+    ASSERT_EQ(log.collisions.size(), 1u);
+    EXPECT_EQ(log.collisions[0].object, crate);
+    EXPECT_NEAR(crate->transform().position().y, 1.6f, 0.05f);  // on the shelf's top, 1.1 m
+}
+
 TEST_F(CollisionTest, KinematicBodyAgainstStaticSceneryIsNoCollision) {
     Object& k = box("slab", {5, 0.4f, 0});
     body(k).isKinematic = true;

@@ -82,6 +82,17 @@ TEST_F(TriggerTest, KinematicBodyMovedIntoTheVolumeEnters) {
     EXPECT_EQ(ballLog->triggers, std::vector<std::string>{"Destination 3"});
 }
 
+// A volume that has stood still for many steps, moved by game code over a body at rest.
+TEST_F(TriggerTest, VolumeMovedOverARestingBodyAfterStandingStillEnters) {
+    zoneObject->transform().setPosition({10, 1.5f, 0});
+    frames(120);  // the ball rests on the ground, away from the volume
+    EXPECT_TRUE(ballLog->triggers.empty());
+    zoneObject->transform().setPosition({0, 1.5f, 0});
+    frames(2);
+    EXPECT_EQ(ballLog->triggers, std::vector<std::string>{"Destination 3"});
+    EXPECT_EQ(zoneLog->triggers, std::vector<std::string>{"Truck"});
+}
+
 TEST_F(TriggerTest, StaticCollidersNeverTriggerEachOther) {
     Object& post = box("post", {1, 1, 1}, {0.5f, 0.5f, 0.5f});
     auto& postLog = post.addComponent<Recorder>();
