@@ -32,6 +32,8 @@ inline constexpr int steerDefault = 15;
 inline constexpr const char* steering = "steering";
 // Drive mode: exactly 1 drives all four wheels.
 inline constexpr const char* fourwheeldrive = "fourwheeldrive";
+// Nonzero once the first level has been won: its button hints are not shown again.
+inline constexpr const char* ButtonHintsDone = "ButtonHintsDone";
 // Ads switch: 2 keeps the ad networks from reporting themselves initialised.
 inline constexpr const char* ad_flag = "ad_flag";
 
