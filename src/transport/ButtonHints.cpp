@@ -37,11 +37,16 @@ void forEachGraphic(host::Object& o, const auto& visit) {
 
 host::Ref<host::Object>& ButtonHints::hintObject(Hint h) {
     switch (h) {
-        case Race: return race;
-        case Brake: return brake;
-        case Steer: return steer;
-        case Handbrake: return handbrake;
-        default: return pause;
+        case Race:
+            return race;
+        case Brake:
+            return brake;
+        case Steer:
+            return steer;
+        case Handbrake:
+            return handbrake;
+        default:
+            return pause;
     }
 }
 
@@ -52,11 +57,16 @@ bool ButtonHints::held(vehicle::Control c) const {
 
 bool ButtonHints::used(Hint h) const {
     switch (h) {
-        case Race: return held(vehicle::Control::Race);
-        case Brake: return held(vehicle::Control::Brake);
-        case Steer: return held(vehicle::Control::Left) || held(vehicle::Control::Right);
-        case Handbrake: return held(vehicle::Control::Handbrake);
-        default: return pauseDialog && pauseDialog->activeInHierarchy();
+        case Race:
+            return held(vehicle::Control::Race);
+        case Brake:
+            return held(vehicle::Control::Brake);
+        case Steer:
+            return held(vehicle::Control::Left) || held(vehicle::Control::Right);
+        case Handbrake:
+            return held(vehicle::Control::Handbrake);
+        default:
+            return pauseDialog && pauseDialog->activeInHierarchy();
     }
 }
 
@@ -74,7 +84,8 @@ void ButtonHints::show(Hint h, bool onScreen) {
     if (!visible) return;
     std::size_t k = 0;
     forEachGraphic(*o, [&](host::Graphic& g) {
-        if (k < states_[h].baseAlphas.size()) g.color.a = states_[h].baseAlphas[k] * states_[h].alpha;
+        if (k < states_[h].baseAlphas.size())
+            g.color.a = states_[h].baseAlphas[k] * states_[h].alpha;
         ++k;
     });
 }
@@ -89,7 +100,9 @@ void ButtonHints::hideAll() {
 void ButtonHints::Start() {
     for (int h = 0; h < kHintCount; ++h) {
         host::Object* o = switches_.get(hintObject(static_cast<Hint>(h)), kHintNames[h]);
-        if (o) forEachGraphic(*o, [&](host::Graphic& g) { states_[h].baseAlphas.push_back(g.color.a); });
+        if (o)
+            forEachGraphic(*o,
+                           [&](host::Graphic& g) { states_[h].baseAlphas.push_back(g.color.a); });
     }
     retired_ = host::prefs().getInt(PrefKeys::ButtonHintsDone) != 0;
     if (retired_) hideAll();

@@ -20,7 +20,9 @@ void CourseProgress::bind(host::Binder<CourseProgress>& b) {
 namespace {
 
 // Rings 1 to 10 are the first car's (or the truck's) chain, 11 to 19 the second car's.
-int chainOf(int ringNumber) { return ringNumber <= 10 ? 1 : 2; }
+int chainOf(int ringNumber) {
+    return ringNumber <= 10 ? 1 : 2;
+}
 
 }  // namespace
 

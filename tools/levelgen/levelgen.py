@@ -311,7 +311,7 @@ def templates():
 # ---------------------------------------------------------------------------------------------
 # Seeing where to go: goals and rings that stand out from afar, a guide arrow with volume.
 
-RING_LIT = "#ffe23a"
+RING_LIT = "#fff06a"
 GOAL_GREEN = "#2ecc71"
 
 
@@ -1033,13 +1033,14 @@ def hud_label(name, anchor, pos, size, text, font=24, backing="#000000a0", activ
                           "raycastTarget": False})])])
 
 
-# Where the first level's hints sit: over the top of their buttons (see button_set), the
-# steering hint over both arrows, the pause hint left of the pause button (top right).
+# Where the first level's hints sit (see button_set): above their buttons, the race hint on the
+# top of its tall pad, the steering hint over both arrows, the pause hint left of the pause
+# button (top right).
 BUTTON_HINTS = [
     ("race", [1, 0], [-20, 150], [110, 34], "RACE"),
-    ("brake", [1, 0], [-145, 86], [130, 34], "BRAKE"),
+    ("brake", [1, 0], [-145, 124], [130, 34], "BRAKE"),
     ("steer", [0, 0], [20, 136], [235, 34], "STEER"),
-    ("handbrake", [1, 0], [-10, 300], [120, 34], "HANDBRAKE"),
+    ("handbrake", [1, 0], [-10, 302], [150, 34], "HANDBRAKE"),
     ("pause", [1, 1], [-110, -42], [120, 36], "PAUSE"),
 ]
 
@@ -1051,19 +1052,21 @@ def wayfinding_hud(L):
     cameras = [n for n in ("carcamera", "truckcamera", "car1camera") if has(n)]
     fields = {"goals": "goals" if has("goals") else None, "course": "course" if has("course") else None,
               "cameras": cameras}
-    progress = hud_label("progress", [0.5, 1], [0, -16], [360, 44], "", font=28)
+    # Under the level's clock at the top centre.
+    progress = hud_label("progress", [0.5, 1], [0, -100], [340, 42], "", font=26)
     progress["components"].append(comp("CourseProgress", {k: v for k, v in fields.items() if v}))
     L.panels.append(progress)
     if L.level != 1:
         return
     hints = [hud_label(n, a, p, sz, t, font=20) for n, a, p, sz, t in BUTTON_HINTS]
-    L.panels.append(obj("hints", components=[
-        comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})], children=hints))
     at = "Canvas/carcontrols/hints/"
     L.objects.append(obj("button hints", components=[comp("ButtonHints", dict(
         {n: at + n for n, *_ in BUTTON_HINTS},
-        buttonSets=[s["name"] and f"Canvas/carcontrols/{s['name']}" for s in L.sets],
+        buttonSets=[f"Canvas/carcontrols/{s['name']}" for s in L.sets],
         pauseDialog="Canvas/dialogs/paused", successDialog="Canvas/dialogs/success"))]))
+    # After the button sets, so that the race hint draws over its pad.
+    L.sets.append(obj("hints", components=[
+        comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})], children=hints))
 
 
 LEVELS = [
