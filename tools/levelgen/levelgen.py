@@ -265,17 +265,7 @@ def templates():
                             components=[comp("MeshRenderer", {"shape": "cylinder", "color": "#6d4c2f"})]),
                         obj("crown", position=(0, 3.2, 0), scale=(2.4, 2.4, 2.4),
                             components=[comp("MeshRenderer", {"shape": "sphere", "color": "#2f7d32"})])])
-    t["Ring"] = obj("ring", components=[comp("BoxCollider", {"isTrigger": True, "size": [1, 1, 1], "center": [0, 0.5, 0]})],
-                    children=[
-                        box("left", (-0.5, 0.5, 0), (0.06, 1.0, 0.2), "#f0a020"),
-                        box("right", (0.5, 0.5, 0), (0.06, 1.0, 0.2), "#f0a020"),
-                        box("top", (0, 1.0, 0), (1.06, 0.08, 0.2), "#f0a020")])
-    t["Goal"] = obj("goal", components=[comp("BoxCollider", {"isTrigger": True, "size": [3.0, 2.0, 2.0], "center": [0, 1, 0]})],
-                    children=[box("mark", (0, 0.03, 0), (3.0, 0.04, 2.0), "#2ecc71aa")])
-    # A flat arrow seen from above and behind, in front of the camera that carries it.
-    t["Arrow"] = obj("arrow", components=[comp("TargetPod")], children=[
-        box("shaft", (0, 0, -0.3), (0.16, 0.04, 0.6), "#ffd23f"),
-        box("head", (0, 0, 0.05), (0.38, 0.04, 0.38), "#ffd23f", rotation=(0, 45, 0))])
+    # Ring, Goal and Arrow: wayfinding_templates().
     t["LowerRamp"] = obj("ramp", tag="Ground", children=[ramp_parts(LOWER_RAMP_LEN, LOWER_DECK_Y)])
     t["UpperRamp"] = obj("ramp", tag="Ground", children=[ramp_parts(UPPER_RAMP_LEN, UPPER_DECK_Y)])
     t["CarrierLookalike"] = obj("truck look-alike", tag="Truck", children=carrier_body(False))
