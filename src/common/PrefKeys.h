@@ -36,6 +36,8 @@ inline constexpr int steeringTilt = 1;
 inline constexpr int steeringWheel = 2;
 // Drive mode: exactly 1 drives all four wheels.
 inline constexpr const char* fourwheeldrive = "fourwheeldrive";
+// Nonzero once the first level has been won: its button hints are not shown again.
+inline constexpr const char* ButtonHintsDone = "ButtonHintsDone";
 // Ads switch: 2 keeps the ad networks from reporting themselves initialised.
 inline constexpr const char* ad_flag = "ad_flag";
 

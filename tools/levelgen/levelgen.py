@@ -36,7 +36,6 @@ SLOTS = {
 CAR_COLOURS = {"car1": "#2e86de", "car2": "#e74c3c"}
 TRAFFIC_NAMES = ["CarBlue (2)", "CarBlue (1)", "Car Yellow (1)", "Car Red (1)", "Car Purple (1)",
                  "Car Purple (2)", "CarBlue", "Car Yellow", "Car Red", "Car Purple"]
-TRAFFIC_COLOURS = {"Blue": "#3867d6", "Yellow": "#f7b731", "Red": "#c0392b", "Purple": "#8854d0"}
 
 ROAD_XS = [-60, 0, 60]
 ROAD_ZS = [-130, -95, -60, 60, 120, 180]
@@ -279,17 +278,7 @@ def templates():
                             components=[comp("MeshRenderer", {"shape": "cylinder", "color": "#6d4c2f"})]),
                         obj("crown", position=(0, 3.2, 0), scale=(2.4, 2.4, 2.4),
                             components=[comp("MeshRenderer", {"shape": "sphere", "color": "#2f7d32"})])])
-    t["Ring"] = obj("ring", components=[comp("BoxCollider", {"isTrigger": True, "size": [1, 1, 1], "center": [0, 0.5, 0]})],
-                    children=[
-                        box("left", (-0.5, 0.5, 0), (0.06, 1.0, 0.2), "#f0a020"),
-                        box("right", (0.5, 0.5, 0), (0.06, 1.0, 0.2), "#f0a020"),
-                        box("top", (0, 1.0, 0), (1.06, 0.08, 0.2), "#f0a020")])
-    t["Goal"] = obj("goal", components=[comp("BoxCollider", {"isTrigger": True, "size": [3.0, 2.0, 2.0], "center": [0, 1, 0]})],
-                    children=[box("mark", (0, 0.03, 0), (3.0, 0.04, 2.0), "#2ecc71aa")])
-    # A flat arrow seen from above and behind, in front of the camera that carries it.
-    t["Arrow"] = obj("arrow", components=[comp("TargetPod")], children=[
-        box("shaft", (0, 0, -0.3), (0.16, 0.04, 0.6), "#ffd23f"),
-        box("head", (0, 0, 0.05), (0.38, 0.04, 0.38), "#ffd23f", rotation=(0, 45, 0))])
+    # Ring, Goal and Arrow: wayfinding_templates().
     t["LowerRamp"] = obj("ramp", tag="Ground", children=[ramp_parts(LOWER_RAMP_LEN, LOWER_DECK_Y)])
     t["UpperRamp"] = obj("ramp", tag="Ground", children=[ramp_parts(UPPER_RAMP_LEN, UPPER_DECK_Y)])
     t["CarrierLookalike"] = obj("truck look-alike", tag="Truck", children=carrier_body(False))
@@ -318,6 +307,54 @@ def templates():
             components=[comp("MeshRenderer", {"shape": "sphere", "color": "#f1c27d"})])])
     t["FollowCam"] = obj("camera", components=[
         comp("Camera", {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 600, "backgroundColor": "#8fb8d8"})])
+    t.update(wayfinding_templates())
+    return t
+
+
+# ---------------------------------------------------------------------------------------------
+# Seeing where to go: goals and rings that stand out from afar, a guide arrow with volume.
+
+RING_LIT = "#fff06a"
+GOAL_GREEN = "#2ecc71"
+
+
+# Traffic paints of their own, far from the blue and red of the player's cars: each car of a
+# town a different one.
+TRAFFIC_PAINTS = ["#f5c518", "#f2f2f2", "#27ae60", "#e67e22", "#8e44ad", "#7f8c8d", "#16a085",
+                  "#6d4c41", "#2d3436", "#fd79a8"]
+
+
+def traffic_colour(i):
+    return TRAFFIC_PAINTS[i % len(TRAFFIC_PAINTS)]
+
+
+def wayfinding_templates():
+    """Rings, goals and the guide arrow. Only the next ring and the goals in play are active,
+    so whatever of these is on screen is where to go: it is drawn bright, under a tall see-through
+    beacon in its own colour that shows over the roofs."""
+    t = {}
+    # The ring is 1 x 1 and scaled per course; its beacon rises from the top bar.
+    t["Ring"] = obj("ring", components=[comp("BoxCollider", {"isTrigger": True, "size": [1, 1, 1], "center": [0, 0.5, 0]})],
+                    children=[
+                        box("left", (-0.5, 0.5, 0), (0.08, 1.0, 0.22), RING_LIT),
+                        box("right", (0.5, 0.5, 0), (0.08, 1.0, 0.22), RING_LIT),
+                        box("top", (0, 1.0, 0), (1.08, 0.1, 0.22), RING_LIT),
+                        box("gate", (0, 0.5, 0), (0.92, 0.92, 0.02), RING_LIT + "30"),
+                        box("beacon", (0, 4.0, 0), (0.12, 6.0, 0.12), RING_LIT + "70")])
+    t["Goal"] = obj("goal", components=[comp("BoxCollider", {"isTrigger": True, "size": [3.0, 2.0, 2.0], "center": [0, 1, 0]})],
+                    children=[box("mark", (0, 0.03, 0), (3.0, 0.04, 2.0), GOAL_GREEN + "dd"),
+                              obj("beacon", position=(0, 12, 0), scale=(1.6, 12, 1.6), components=[
+                                  comp("MeshRenderer", {"shape": "cylinder", "color": GOAL_GREEN + "60"})])])
+    # The follow camera looks at the arrow from a little below its level: a flat arrow reads as
+    # a line there. This one has depth, and its shape is tilted nose up towards the camera, so
+    # from behind its top shows and from the side its profile.
+    arrow_look = [
+        box("shaft", (0, 0, -0.3), (0.16, 0.12, 0.6), "#ffd23f"),
+        box("head left", (-0.12, 0, 0.08), (0.1, 0.12, 0.42), "#ffd23f", rotation=(0, 40, 0)),
+        box("head right", (0.12, 0, 0.08), (0.1, 0.12, 0.42), "#ffd23f", rotation=(0, -40, 0)),
+        box("keel", (0, -0.08, -0.1), (0.06, 0.06, 0.9), "#c77d00")]
+    t["Arrow"] = obj("arrow", components=[comp("TargetPod")], children=[
+        obj("tilt", rotation=(-35, 0, 0), children=arrow_look)])
     return t
 
 
@@ -536,7 +573,7 @@ def traffic(count, walkers):
         pts = [(100, z - lane), (100, z + lane), (-100, z + lane), (-100, z - lane)]
         start = (-100 + 200 * ((i * 0.37) % 1.0), z - lane)
         paths.append(obj(f"path {i + 1}", children=[obj(f"p{k + 1}", position=(p[0], 0, p[1])) for k, p in enumerate(pts)]))
-        colour = next(c for k, c in TRAFFIC_COLOURS.items() if k in name)
+        colour = traffic_colour(i)
         cars.append(place("TrafficCar", name, position=(start[0], 0.05, start[1]), rotation=(0, 90, 0), overrides={
             ".": {"CharterScript": {"fields": {"pathsGiven": f"traffic/paths/path {i + 1}", "speed": 6 + (i % 3)}}},
             "./body": {"MeshRenderer": {"fields": {"color": colour}}}}))
@@ -1002,6 +1039,53 @@ def ring_level(L):
     truck_panel_and_sets(L, [lives_panel("lifes", "TRUCK", -100, True)], True)
 
 
+def hud_label(name, anchor, pos, size, text, font=24, backing="#000000a0", active=True):
+    """A line of white text on a dark see-through strip; taps pass through it."""
+    rect = {"anchorMin": anchor, "anchorMax": anchor, "pivot": anchor, "anchoredPosition": pos, "sizeDelta": size}
+    return obj(name, active=active, components=[
+        comp("RectTransform", rect), comp("Image", {"color": backing, "raycastTarget": False})], children=[
+        obj("text", components=[
+            comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}),
+            comp("Text", {"text": text, "fontSize": font, "alignment": "middleCenter", "color": "#ffffff",
+                          "raycastTarget": False})])])
+
+
+# Where the first level's hints sit (see button_set): above their buttons, the race hint on the
+# top of its tall pad, the steering hint over both arrows, the pause hint left of the pause
+# button (top right).
+BUTTON_HINTS = [
+    ("race", [1, 0], [-20, 150], [110, 34], "RACE"),
+    ("brake", [1, 0], [-145, 124], [130, 34], "BRAKE"),
+    ("steer", [0, 0], [20, 136], [235, 34], "STEER"),
+    ("handbrake", [1, 0], [-10, 302], [150, 34], "HANDBRAKE"),
+    ("pause", [1, 1], [-110, -42], [120, 36], "PAUSE"),
+]
+
+
+def wayfinding_hud(L):
+    """The progress line at the top of the driving screen (rings passed, or metres to the goal)
+    and, in the first level, the hints at the buttons."""
+    has = lambda name: any(o.get("name") == name for o in L.objects)
+    cameras = [n for n in ("carcamera", "truckcamera", "car1camera") if has(n)]
+    fields = {"goals": "goals" if has("goals") else None, "course": "course" if has("course") else None,
+              "cameras": cameras}
+    # Under the level's clock at the top centre.
+    progress = hud_label("progress", [0.5, 1], [0, -100], [340, 42], "", font=26)
+    progress["components"].append(comp("CourseProgress", {k: v for k, v in fields.items() if v}))
+    L.panels.append(progress)
+    if L.level != 1:
+        return
+    hints = [hud_label(n, a, p, sz, t, font=20) for n, a, p, sz, t in BUTTON_HINTS]
+    at = "Canvas/carcontrols/hints/"
+    L.objects.append(obj("button hints", components=[comp("ButtonHints", dict(
+        {n: at + n for n, *_ in BUTTON_HINTS},
+        buttonSets=[f"Canvas/carcontrols/{s['name']}" for s in L.sets],
+        pauseDialog="Canvas/dialogs/paused", successDialog="Canvas/dialogs/success"))]))
+    # After the button sets, so that the race hint draws over its pad.
+    L.sets.append(obj("hints", components=[
+        comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})], children=hints))
+
+
 LEVELS = [
     # level, kind, deck, long, truck phase, traffic, walkers, buildings per block
     (1, "load", "lower", False, True, 2, 2, 1),
@@ -1043,6 +1127,7 @@ def build_level(spec):
         truck_text = ", then the truck drives to Destination 3" if kind == "load" else \
             "; the truck takes car 1 to Destination 3 between them"
     story = STORIES[kind].format(deck=deck, truck=truck_text)
+    wayfinding_hud(L)
     return L, f"Level {level}, scene index {index}. {story} Written by tools/levelgen/levelgen.py."
 
 
