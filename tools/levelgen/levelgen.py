@@ -542,8 +542,22 @@ def buttons_of(set_path):
     return {p: f"{set_path}/{p}" for p in ("race", "brake", "handbrake", "left", "right")}
 
 
+def vehicle_sound(name, full_speed, idle_pitch, top_pitch):
+    """The engine, tyre and crash sounds of a driven vehicle at object path `name`: the engine
+    and tyre loops on children of their own, the crash on the vehicle's hit source."""
+    behaviour = comp("VehicleSound", {"engine": f"{name}/engine sound", "tyres": f"{name}/tyre sound",
+                                      "impacts": name, "crash": "hit", "fullSpeed": full_speed,
+                                      "idlePitch": idle_pitch, "topPitch": top_pitch})
+    loops = [obj("engine sound", components=[comp("AudioSource", {"clip": "engine", "loop": True,
+                                                                  "playOnAwake": False})]),
+             obj("tyre sound", components=[comp("AudioSource", {"clip": "screech", "loop": True,
+                                                                "playOnAwake": False, "volume": 0.6})])]
+    return behaviour, loops
+
+
 def car_object(name, colour, pos, yaw, behaviours, active=True, y=0.1):
     wheels = lambda *ns: [f"{name}/chassis/wheel{n}" for n in ns]
+    sound, loops = vehicle_sound(name, 14, 0.7, 1.7)
     return obj(name, position=(pos[0], y, pos[1]), rotation=(0, yaw, 0), active=active, components=[
         comp("Rigidbody", {"mass": 1100, "centerOfMass": [0, 0.45, 0], "angularDrag": 0.3}),
         comp("BoxCollider", CAR_HULL),
@@ -554,8 +568,10 @@ def car_object(name, colour, pos, yaw, behaviours, active=True, y=0.1):
         comp("AudioSource", {"clip": "hit", "playOnAwake": False}),
         comp("rotateBikeTyres", {"fTyre1": f"{name}/chassis/tyre FL", "fTyre2": f"{name}/chassis/tyre FR",
                                  "bTyre": f"{name}/chassis/rear axle"}),
+        sound,
     ] + behaviours, children=[
-        place("CarChassis", "chassis", overrides={"./body": {"MeshRenderer": {"fields": {"color": colour}}}})])
+        place("CarChassis", "chassis", overrides={"./body": {"MeshRenderer": {"fields": {"color": colour}}}})]
+        + loops)
 
 
 TRUCK_HULL = {"size": [2.8, 3.0, 14.0], "center": [0, 1.9, -0.1]}
@@ -563,6 +579,7 @@ TRUCK_HULL = {"size": [2.8, 3.0, 14.0], "center": [0, 1.9, -0.1]}
 
 def truck_object(pos, yaw, behaviours, active, cargo_children=(), deck_cargo=()):
     base = "truck/chassis/"
+    sound, loops = vehicle_sound("truck", 11, 0.5, 1.3)
     comps = [
         comp("Rigidbody", {"mass": 6000, "centerOfMass": [0, 0.9, 0], "angularDrag": 0.3}),
         comp("BoxCollider", TRUCK_HULL),
@@ -573,11 +590,12 @@ def truck_object(pos, yaw, behaviours, active, cargo_children=(), deck_cargo=())
                               "brakeTorque": 9000, "handbrakeTorque": 12000, "maxSteerAngle": 32,
                               "steerSpeed": 90, "topSpeed": 40}),
         comp("AudioSource", {"clip": "hit", "playOnAwake": False}),
+        sound,
     ] + behaviours
     if deck_cargo:
         comps.append(comp("Deck", {"cargo": list(deck_cargo)}))
     return obj("truck", position=(pos[0], 0.1, pos[1]), rotation=(0, yaw, 0), active=active,
-               components=comps, children=[place("CarrierChassis", "chassis")] + list(cargo_children))
+               components=comps, children=[place("CarrierChassis", "chassis")] + loops + list(cargo_children))
 
 
 def lookalike_car(name, colour, slot=None, pos=None, yaw=180, parent_z=0, active=True):

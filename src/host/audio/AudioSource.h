@@ -49,6 +49,10 @@ class AudioSource : public Component {
 
     static void bind(Binder<AudioSource>& b);
 
+    // While set, every start of a clip or one-shot writes a log line
+    // ("audio: car1/engine sound plays engine"), so tests can see what sounded.
+    static bool logStarts;
+
     // Starts `clip` from the beginning, also when it is already playing. A source that is
     // disabled or on an inactive object plays nothing.
     void play();

@@ -5,8 +5,8 @@
 
 #include "host/core/Object.h"
 #include "host/core/Scene.h"
-#include "host/core/Time.h"
 #include "host/core/SceneFault.h"
+#include "host/core/Time.h"
 
 namespace vehicle {
 
@@ -21,6 +21,9 @@ void FollowCamera::bind(host::Binder<FollowCamera>& b) {
         .field("distancePerSpeed", &FollowCamera::distancePerSpeed)
         .field("positionDamping", &FollowCamera::positionDamping)
         .field("rotationDamping", &FollowCamera::rotationDamping)
+        .field("clearance", &FollowCamera::clearance)
+        .field("nearest", &FollowCamera::nearest)
+        .field("pullOutDamping", &FollowCamera::pullOutDamping)
         .method("follow", &FollowCamera::followPath)
         .method("snap", &FollowCamera::snap);
 }
@@ -59,16 +62,85 @@ host::Vector3 FollowCamera::wantedPosition() const {
            host::Vector3::up() * height;
 }
 
+host::Vector3 FollowCamera::aimPoint() const {
+    return target->transform().position() + host::Vector3::up() * lookHeight;
+}
+
+bool FollowCamera::ownCollider(const host::RaycastHit& hit) const {
+    if (targetBody && hit.rigidbody() == targetBody.get()) return true;
+    const host::Object* o = hit.object();
+    return o && (o == target.get() || o->transform().isChildOf(target->transform()));
+}
+
+float FollowCamera::clearLength(host::Vector3 from, host::Vector3 to) const {
+    const host::Vector3 line = to - from;
+    const float length = line.magnitude();
+    if (!target || length < 1e-4f) return length;
+    const host::Vector3 dir = line / length;
+    // The vehicle's own parts are stepped through; a handful is plenty for any vehicle.
+    float travelled = 0;
+    for (int i = 0; i < 8 && travelled < length; ++i) {
+        host::RaycastHit hit;
+        if (!host::Physics::raycast(scene(), from + dir * travelled, dir, hit, length - travelled,
+                                    host::QueryTriggers::Ignore))
+            return length;
+        if (!ownCollider(hit)) return travelled + hit.distance;
+        travelled += hit.distance + 0.01f;
+    }
+    return length;
+}
+
+host::Vector3 FollowCamera::lowered(host::Vector3 place, float share) const {
+    const host::Vector3 at = aimPoint();
+    if (place.y > at.y) place.y -= (place.y - at.y) * share;
+    return place;
+}
+
+void FollowCamera::keepInSight(float dt, bool instantly) {
+    const host::Vector3 at = aimPoint();
+    const host::Vector3 free = transform().position();
+    const float ease = instantly ? 1 : 1 - std::exp(-std::max(pullOutDamping, 0.0f) * dt);
+
+    // First it drops towards the aim point's height (behind a car under a deck, the way out
+    // is level); the least drop that gives a clear view is taken at once, a smaller one gently.
+    float needed = 1;
+    for (float share : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+        const host::Vector3 p = lowered(free, share);
+        if (clearLength(at, p) >= host::distance(at, p) - 1e-3f) {
+            needed = share;
+            break;
+        }
+    }
+    drop_ = needed >= drop_ ? needed : drop_ + (needed - drop_) * ease;
+    const host::Vector3 place = lowered(free, drop_);
+
+    // Then, if still hidden, in along the line to just short of what is in the way.
+    const float wanted = host::distance(at, place);
+    if (wanted < 1e-4f) return;
+    const float clear = clearLength(at, place);
+    const float allowed = clear < wanted ? std::max(clear - clearance, nearest) : wanted;
+    // In at once, so the vehicle is never hidden; out gently, so the view does not jump.
+    if (instantly || reach_ < 0 || allowed <= reach_)
+        reach_ = allowed;
+    else
+        reach_ += (allowed - reach_) * ease;
+    transform().setPosition(reach_ < wanted ? at + (place - at) * (reach_ / wanted) : place);
+    if (clear >= wanted && reach_ > wanted - 0.01f) reach_ = -1;
+}
+
 void FollowCamera::aim() {
-    const host::Vector3 at = target->transform().position() + host::Vector3::up() * lookHeight;
+    const host::Vector3 at = aimPoint();
     if (host::distance(at, transform().position()) > 1e-4f) transform().lookAt(at);
 }
 
 void FollowCamera::snap() {
     if (!target) return;
     yaw_ = targetYaw();
-    transform().setPosition(wantedPosition());
+    free_ = wantedPosition();
+    transform().setPosition(free_);
+    keepInSight(0, true);
     aim();
+    shown_ = transform().position();
     placed_ = true;
 }
 
@@ -84,8 +156,14 @@ void FollowCamera::LateUpdate() {
     const float turn = 1 - std::exp(-std::max(rotationDamping, 0.0f) * dt);
     const float move = 1 - std::exp(-std::max(positionDamping, 0.0f) * dt);
     yaw_ += host::wrapAngle(targetYaw() - yaw_) * turn;
-    transform().setPosition(host::lerp(transform().position(), wantedPosition(), move));
+    // The eased place is kept apart from the pulled-in one, so easing continues from where the
+    // camera would be with nothing in the way.
+    if (host::distance(transform().position(), shown_) > 1e-4f) free_ = transform().position();
+    free_ = host::lerp(free_, wantedPosition(), move);
+    transform().setPosition(free_);
+    keepInSight(dt, false);
     aim();
+    shown_ = transform().position();
 }
 
 }  // namespace vehicle

@@ -3,6 +3,11 @@
 // by setting `target` and `targetBody` (or calling follow); it then glides over to the new
 // vehicle. It snaps into place when it comes to life, so a camera switched on at a hand-over
 // starts behind its vehicle.
+//
+// Nothing may hide the vehicle: when a solid (a bridge, the truck's upper deck) stands between
+// the vehicle and the camera's place, the camera comes down towards the vehicle's height and,
+// if that is not enough, in along the line to just short of the obstacle, both at once; it
+// eases back once the way is clear.
 #pragma once
 
 #include <string>
@@ -10,6 +15,7 @@
 #include "host/core/Behaviour.h"
 #include "host/core/Ref.h"
 #include "host/core/Registry.h"
+#include "host/physics/Physics.h"
 #include "host/physics/Rigidbody.h"
 
 namespace vehicle {
@@ -24,6 +30,9 @@ class FollowCamera : public host::Behaviour {
     float distancePerSpeed = 0.05f;         // extra metres behind for each m/s of ground speed
     float positionDamping = 4;              // per second: how quickly it closes on its place
     float rotationDamping = 3;              // per second: how quickly it swings round behind
+    float clearance = 0.3f;                 // metres kept short of what would hide the vehicle
+    float nearest = 1;                      // metres: never closer to the aim point than this
+    float pullOutDamping = 2;               // per second: easing back out once the way is clear
 
     // Follows `object` and the body that moves it (its own Rigidbody when `body` is null).
     void follow(host::Object& object, host::Rigidbody* body = nullptr);
@@ -34,6 +43,11 @@ class FollowCamera : public host::Behaviour {
 
     // Where it heads for this frame, before easing.
     host::Vector3 wantedPosition() const;
+    // The point it aims at, a little above the target.
+    host::Vector3 aimPoint() const;
+    // How far from `from` towards `to` the view is clear of solids that are not the target's
+    // own (its colliders, its cargo's, triggers): the whole length when nothing is in the way.
+    float clearLength(host::Vector3 from, host::Vector3 to) const;
 
     void OnEnable() override;
     void LateUpdate() override;
@@ -43,8 +57,17 @@ class FollowCamera : public host::Behaviour {
   private:
     float targetYaw() const;
     void aim();
+    bool ownCollider(const host::RaycastHit& hit) const;
+    void keepInSight(float dt, bool instantly);
+    // `place` brought down by `share` of its height above the aim point.
+    host::Vector3 lowered(host::Vector3 place, float share) const;
 
-    float yaw_ = 0;  // degrees: the heading the camera looks along
+    float yaw_ = 0;
+    host::Vector3 free_;   // where it would be with nothing in the way
+    host::Vector3 shown_;  // where it last put itself; a move by others is taken over
+    float drop_ = 0;       // share of its height above the aim point it has come down by
+    float reach_ = -1;     // metres from the aim point the camera may be; below 0: unlimited  //
+                           // degrees: the heading the camera looks along
     bool placed_ = false;
 };
 

@@ -117,6 +117,53 @@ TEST_F(FollowCameraTest, FollowByCallAndSwitchedOnLaterStartsInPlace) {
         "vehicle: scene: carcamera: FollowCamera.follow no object at path 'carZ'"));
 }
 
+// A thin wall across the line between carA's aim point and the camera's resting place.
+Object& wallBehind(VehicleWorld& w, const char* name, bool trigger) {
+    Object& o = w.scene.createObject(name);
+    o.transform().setPosition({0, 2, -3});
+    auto& box = o.addComponent<BoxCollider>();
+    box.size = {10, 6, 0.2f};
+    box.isTrigger = trigger;
+    return o;
+}
+
+// The view from the camera to what it aims at is clear of solids that are not carA's.
+bool seesCar(CameraWorld& s) {
+    const Vector3 at = s.a.position() + Vector3::up() * s.cam->lookHeight;
+    return s.cam->clearLength(at, s.cam->transform().position()) >=
+           distance(at, s.cam->transform().position()) - 1e-3f;
+}
+
+TEST_F(FollowCameraTest, NothingSolidComesBetweenTheCameraAndItsVehicle) {
+    CameraWorld s;
+    // A trigger and the vehicle's own parts do not count: the camera keeps its place.
+    wallBehind(s.w, "trigger wall", true);
+    Object& spoiler = s.w.scene.createObject("spoiler", s.a.object);
+    spoiler.transform().setLocalPosition({0, 1.6f, -2.2f});
+    spoiler.addComponent<BoxCollider>().size = {1.8f, 0.4f, 0.6f};
+    s.w.frames(120);  // the car settles on its springs
+    EXPECT_LT(distance(s.cam->transform().position(), behind(s.a, *s.cam)), 0.05f);
+
+    // A solid wall: the camera comes in in front of it at once and still aims at the car.
+    Object& wall = wallBehind(s.w, "wall", false);
+    s.w.frame();
+    EXPECT_GT(s.cam->transform().position().z, -3 + 0.1f);
+    EXPECT_LT(offAim(*s.cam, s.a), 0.5f);
+    for (int i = 0; i < 60; ++i) {
+        s.w.frame();
+        ASSERT_TRUE(seesCar(s)) << "frame " << i;
+        ASSERT_GT(s.cam->transform().position().z, -3 + 0.1f) << "frame " << i;
+    }
+
+    // The wall gone, it eases back out to its place rather than jumping there.
+    s.w.scene.destroy(wall);
+    s.w.frame();
+    const float firstStep = distance(s.cam->transform().position(), behind(s.a, *s.cam));
+    EXPECT_GT(firstStep, 1);
+    s.w.frames(300);
+    EXPECT_LT(distance(s.cam->transform().position(), behind(s.a, *s.cam)), 0.05f);
+}
+
 TEST_F(FollowCameraTest, AGoneTargetLeavesTheCameraWhereItIs) {
     CameraWorld s;
     s.w.frames(5);

@@ -33,3 +33,7 @@ haulage_scenario(levels_rounds_leave_nothing_behind
 # The driven car's tyres turn with its pedals.
 haulage_scenario(levels_tyres_turn
   ARGS --headless --quiet --scene level6 --script ${levels}/tyres.script EXIT 0)
+
+# The driven car's engine and tyres sound (see the script).
+haulage_scenario(levels_sounds
+  ARGS --headless --quiet --scene level1 --script ${levels}/sounds.script EXIT 0)
