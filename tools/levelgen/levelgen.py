@@ -639,12 +639,26 @@ def prefixed(prefix, set_path):
 # ---------------------------------------------------------------------------------------------
 # The parts every level shares.
 
-def level_cycle(index, level):
-    return [
-        place("DialogHost", position=(0, 140, -120), rotation=(45, 0, 0), overrides={".": {
-            "Camera": {"enabled": False, "fields": {"orthographic": False, "fieldOfView": 60,
+# Seconds within which a win earns three and two stars (with no crash for three, at most two for
+# two), by level: about the autopilot's time and 1.6 times it, so its runs earn at least two.
+STAR_SECONDS = {1: (75, 120), 2: (55, 90), 3: (30, 45), 4: (80, 125), 5: (30, 45), 6: (50, 80),
+                7: (80, 125), 8: (40, 60), 9: (105, 165), 10: (105, 160), 11: (80, 125),
+                12: (80, 130), 13: (65, 105), 14: (110, 170), 15: (105, 160)}
+CASH_PER_STAR = 100
+
+
+def level_cycle(index, level, rated=False):
+    """The shared parts of a level; `rated` gives the result report the car levels' star times
+    and pays cash by stars."""
+    host = {"Camera": {"enabled": False, "fields": {"orthographic": False, "fieldOfView": 60,
                                                     "farClipPlane": 800, "depth": 1}},
-            "TimeController": {"fields": {"cam": "hud camera"}}}}),
+            "TimeController": {"fields": {"cam": "hud camera"}}}
+    if rated:
+        three, two = STAR_SECONDS[level]
+        host["LevelReport"] = {"fields": {"threeStarSeconds": three, "twoStarSeconds": two,
+                                          "cashPerStar": CASH_PER_STAR}}
+    return [
+        place("DialogHost", position=(0, 140, -120), rotation=(45, 0, 0), overrides={".": host}),
         obj("hud camera", position=(0, 1000, 0), components=[
             comp("Camera", {"orthographic": True, "orthographicSize": 3.6, "depth": 5,
                             "nearClipPlane": 0.3, "farClipPlane": 30})]),
@@ -711,7 +725,7 @@ def deck_line(slot_from, slot_to, ramp_len, heading_in):
 class Level:
     def __init__(self, level, index, kind, traffic_cars, walkers, buildings):
         self.level, self.index, self.kind = level, index, kind
-        self.objects = level_cycle(index, level) + town(7 * level + 3, buildings)
+        self.objects = level_cycle(index, level, rated=True) + town(7 * level + 3, buildings)
         self.traffic_obj, self.tc = traffic(traffic_cars, walkers)
         self.objects.append(self.traffic_obj)
         self.routes = []

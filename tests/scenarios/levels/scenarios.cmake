@@ -6,7 +6,9 @@ set(levels ${CMAKE_CURRENT_LIST_DIR})
 set(every_level_won)
 foreach(level RANGE 1 15)
   math(EXPR index "${level} + 2")
-  list(APPEND every_level_won "autoplay: level${level} \\(scene ${index}\\): won in")
+  # The star times are chosen so that the autopilot's wins earn at least two stars.
+  list(APPEND every_level_won
+       "autoplay: level${level} \\(scene ${index}\\): won in [0-9]+ frames \\([0-9.]+ s\\), [0-9]+ crash(es)?, [23] stars")
 endforeach()
 haulage_scenario(levels_autoplay_all
   ARGS --headless --quiet --autoplay all
@@ -37,3 +39,7 @@ haulage_scenario(levels_tyres_turn
 # The driven car's engine and tyres sound (see the script).
 haulage_scenario(levels_sounds
   ARGS --headless --quiet --scene level1 --script ${levels}/sounds.script EXIT 0)
+
+# A win's stars, best time and cash, kept at their best over a worse second win.
+haulage_scenario(levels_stars
+  ARGS --headless --quiet --scene level3 --script ${levels}/stars.script EXIT 0)
