@@ -83,3 +83,8 @@ haulage_scenario(flow_settings_services
 haulage_scenario(flow_pause_give_up
   ARGS --headless --scene ${standin} --index 3 --script ${flow}/pause_give_up.script
   EXIT 0)
+
+# The level list's stars and best times, and the carousel opened at the furthest open level.
+haulage_scenario(flow_levellist_stars
+  ARGS --headless --quiet --script ${flow}/levellist_stars.script
+  EXIT 0)
