@@ -44,6 +44,9 @@ inline constexpr int steerDefault = 15;
 inline constexpr const char* steering = "steering";
 // Drive mode: exactly 1 drives all four wheels.
 inline constexpr const char* fourwheeldrive = "fourwheeldrive";
+// The player's sound switches: nonzero silences the game's sounds or its music. Absent: on.
+inline constexpr const char* soundOff = "soundOff";
+inline constexpr const char* musicOff = "musicOff";
 // Ads switch: 2 keeps the ad networks from reporting themselves initialised.
 inline constexpr const char* ad_flag = "ad_flag";
 

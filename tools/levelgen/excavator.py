@@ -72,6 +72,7 @@ def level_cycle(level, story):
             "./mission/title": {"TextMesh": {"fields": {"text": f"LEVEL {level}"}}}}),
         place("Controllers", position=(0, HUD_Y, 9.8)),
         place("Hud", position=(0, HUD_Y, 10)),
+        place("Music"),
     ], story, HINTS.get(level))
 
 

@@ -667,6 +667,7 @@ def level_cycle(index, level, rated=False):
             "./mission/title": {"TextMesh": {"fields": {"text": f"LEVEL {level}"}}}}),
         place("Controllers", position=(0, 1000, 9.8)),
         place("Hud", position=(0, 1000, 10)),
+        place("Music"),
     ]
 
 

@@ -41,6 +41,7 @@ class AudioSource : public Component {
     float pitch = 1;   // playback rate: 2 plays twice as fast and ends in half the time
     bool loop = false;
     bool playOnAwake = true;  // play whenever the source comes to life (scene start, enable)
+    bool music = false;       // heard at the listener's music volume, else at its effects volume
     // Linear roll-off: full volume up to minDistance from the listener, silent from
     // maxDistance on. Without a listener position there is no roll-off.
     Rolloff rolloff = Rolloff::None;

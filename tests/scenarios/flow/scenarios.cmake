@@ -88,3 +88,8 @@ haulage_scenario(flow_pause_give_up
 haulage_scenario(flow_levellist_stars
   ARGS --headless --quiet --script ${flow}/levellist_stars.script
   EXIT 0)
+
+# The sound and music switches of the settings screen; the music loops.
+haulage_scenario(flow_settings_sound
+  ARGS --headless --quiet --script ${flow}/settings_sound.script
+  EXIT 0)
