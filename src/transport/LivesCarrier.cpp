@@ -17,6 +17,7 @@
 #include "host/physics/Physics.h"
 #include "host/platform/Platform.h"
 #include "host/render/Camera.h"
+#include "packages/vehicle/FollowCamera.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ void LivesCarrier::OnCollisionEnter(const host::Collision& collision) {
         ++*count_;
         host::platform().vibrate();
         if (LevelReport* report = levelReport()) report->noteCrash();
+        vehicle::FollowCamera::shakeFollowersOf(object());
     }
     if (tag == "walkers") strikePedestrian(struck);
     for (std::size_t row = 0; row < kTraffic.size(); ++row) {

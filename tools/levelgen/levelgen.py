@@ -351,10 +351,21 @@ def button_set(name, shown):
             button("handbrake", [-25, 210], [90, 90], "handbrake")])
 
 
+def horn_button():
+    """Honks whichever vehicle is driven; left of the handbrake."""
+    return obj("horn", components=[
+        comp("RectTransform", {"anchoredPosition": [450, -105], "sizeDelta": [110, 64]}),
+        comp("Image", {"color": "#e08a1e"}),
+        comp("Button", {"onClick": [{"object": "Canvas/carcontrols/horn", "component": "HornButton",
+                                     "method": "press"}]}),
+        comp("HornButton")],
+        children=[place("UiLabel", "label", overrides={".": {"Text": {"fields": {"text": "Horn"}}}})])
+
+
 def canvas(panels, sets):
     controls = obj("carcontrols", active=False, components=[
         comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})],
-        children=panels + sets)
+        children=panels + sets + [horn_button()])
     return obj("Canvas", components=[
         comp("Canvas", {"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5})],
         children=[controls, place("LevelDialogs", "dialogs"), place("LoadingOverlay", "loading")])
@@ -546,7 +557,8 @@ def vehicle_sound(name, full_speed, idle_pitch, top_pitch):
     """The engine, tyre and crash sounds of a driven vehicle at object path `name`: the engine
     and tyre loops on children of their own, the crash on the vehicle's hit source."""
     behaviour = comp("VehicleSound", {"engine": f"{name}/engine sound", "tyres": f"{name}/tyre sound",
-                                      "impacts": name, "crash": "hit", "fullSpeed": full_speed,
+                                      "impacts": name, "crash": "hit", "horn": "horn",
+                                      "fullSpeed": full_speed,
                                       "idlePitch": idle_pitch, "topPitch": top_pitch})
     loops = [obj("engine sound", components=[comp("AudioSource", {"clip": "engine", "loop": True,
                                                                   "playOnAwake": False})]),

@@ -133,6 +133,19 @@ void FollowCamera::aim() {
     if (host::distance(at, transform().position()) > 1e-4f) transform().lookAt(at);
 }
 
+void FollowCamera::shake(float metres, float seconds) {
+    if (!(seconds > 0) || !(metres > 0)) return;
+    shakeLeft_ = shakeLength_ = seconds;
+    shakeMetres_ = metres;
+}
+
+void FollowCamera::shakeFollowersOf(const host::Object& vehicle, float metres, float seconds) {
+    for (host::Object* o : vehicle.scene().allObjects())
+        for (FollowCamera* cam : o->getComponents<FollowCamera>())
+            if (cam->isActiveAndEnabled() && cam->target.get() == &vehicle)
+                cam->shake(metres, seconds);
+}
+
 void FollowCamera::snap() {
     if (!target) return;
     yaw_ = targetYaw();
@@ -163,6 +176,16 @@ void FollowCamera::LateUpdate() {
     transform().setPosition(free_);
     keepInSight(dt, false);
     aim();
+    if (shakeLeft_ > 0) {
+        // Two unrelated wobbles across and up the view, fading out, after the aim so the view
+        // itself jolts; the easing goes on from the steady place next frame.
+        const float t = shakeLength_ - shakeLeft_;
+        const float a = shakeMetres_ * shakeLeft_ / shakeLength_;
+        transform().setPosition(transform().position() +
+                                transform().right() * (a * std::sin(t * 71)) +
+                                host::Vector3::up() * (a * std::sin(t * 53 + 1)));
+        shakeLeft_ -= dt;
+    }
     shown_ = transform().position();
 }
 

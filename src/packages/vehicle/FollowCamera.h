@@ -41,6 +41,12 @@ class FollowCamera : public host::Behaviour {
     // Scene-data calls: follow the object at a path; snap.
     void followPath(std::string path);
 
+    // A short shake of the view, `metres` at first and dying away over `seconds` (a crash).
+    void shake(float metres = 0.25f, float seconds = 0.4f);
+    // Shakes the live follow cameras that follow `vehicle`.
+    static void shakeFollowersOf(const host::Object& vehicle, float metres = 0.25f,
+                                 float seconds = 0.4f);
+
     // Where it heads for this frame, before easing.
     host::Vector3 wantedPosition() const;
     // The point it aims at, a little above the target.
@@ -65,9 +71,10 @@ class FollowCamera : public host::Behaviour {
     float yaw_ = 0;
     host::Vector3 free_;   // where it would be with nothing in the way
     host::Vector3 shown_;  // where it last put itself; a move by others is taken over
-    float drop_ = 0;       // share of its height above the aim point it has come down by
-    float reach_ = -1;     // metres from the aim point the camera may be; below 0: unlimited  //
-                           // degrees: the heading the camera looks along
+    float shakeLeft_ = 0, shakeLength_ = 0, shakeMetres_ = 0;
+    float drop_ = 0;    // share of its height above the aim point it has come down by
+    float reach_ = -1;  // metres from the aim point the camera may be; below 0: unlimited  //
+                        // degrees: the heading the camera looks along
     bool placed_ = false;
 };
 

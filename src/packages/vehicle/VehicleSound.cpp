@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "host/core/Object.h"
+#include "host/core/Scene.h"
+#include "host/input/Input.h"
 #include "host/physics/Physics.h"
 #include "host/physics/Rigidbody.h"
 #include "packages/vehicle/VehicleDrive.h"
@@ -12,12 +14,31 @@
 namespace vehicle {
 
 HOST_REGISTER_COMPONENT(VehicleSound, "VehicleSound");
+HOST_REGISTER_COMPONENT(HornButton, "HornButton");
+
+void HornButton::bind(host::Binder<HornButton>& b) {
+    b.method("press", &HornButton::press);
+}
+
+void HornButton::press() {
+    VehicleSound::honkDriven(scene());
+}
+
+void VehicleSound::honk() {
+    if (impacts && horn && isActiveAndEnabled() && driven()) impacts->playOneShot(horn);
+}
+
+void VehicleSound::honkDriven(host::Scene& scene) {
+    for (host::Object* o : scene.allObjects())
+        if (auto* sound = o->getComponent<VehicleSound>()) sound->honk();
+}
 
 void VehicleSound::bind(host::Binder<VehicleSound>& b) {
     b.field("engine", &VehicleSound::engine)
         .field("tyres", &VehicleSound::tyres)
         .field("impacts", &VehicleSound::impacts)
         .field("crash", &VehicleSound::crash)
+        .field("horn", &VehicleSound::horn)
         .field("fullSpeed", &VehicleSound::fullSpeed)
         .field("idlePitch", &VehicleSound::idlePitch)
         .field("topPitch", &VehicleSound::topPitch)
@@ -29,7 +50,8 @@ void VehicleSound::bind(host::Binder<VehicleSound>& b) {
         .field("brakeSpeed", &VehicleSound::brakeSpeed)
         .field("crashSpeed", &VehicleSound::crashSpeed)
         .field("loudCrashSpeed", &VehicleSound::loudCrashSpeed)
-        .field("throttle", &VehicleSound::throttle);
+        .field("throttle", &VehicleSound::throttle)
+        .method("honk", &VehicleSound::honk);
 }
 
 EngineNote VehicleSound::engineNote(float speed, float throttleHeld) const {
@@ -70,6 +92,7 @@ void VehicleSound::OnDisable() {
 
 void VehicleSound::Update() {
     if (!driven()) return silence();
+    if (host::input().getKeyDown("h")) honk();
     const host::Rigidbody* body = object().getComponent<host::Rigidbody>();
     const host::Vector3 velocity = body ? body->velocity() : host::Vector3{};
     const float forward = host::dot(velocity, transform().forward());

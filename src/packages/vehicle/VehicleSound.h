@@ -1,7 +1,7 @@
 // The sound of a driven vehicle: an engine loop whose pitch and loudness rise with speed and
 // throttle, tyres that screech while the vehicle slides or brakes hard, and a crash whose
-// loudness follows how hard it struck. It sounds only while the vehicle is driven: with a
-// VehicleDrive beside it, while that vehicle's buttons are shown; otherwise while it is live.
+// loudness follows how hard it struck, and a horn. It sounds only while the vehicle is driven: with
+// a VehicleDrive beside it, while that vehicle's buttons are shown; otherwise while it is live.
 #pragma once
 
 #include "host/audio/AudioClip.h"
@@ -24,6 +24,7 @@ class VehicleSound : public host::Behaviour {
     host::Ref<host::AudioSource> tyres;    // plays the screech loop
     host::Ref<host::AudioSource> impacts;  // plays `crash` once a crash
     host::ClipRef crash;
+    host::ClipRef horn;  // played on `impacts` by honk() and the H key while driven
 
     float fullSpeed = 20;         // metres per second at which the engine reaches its top note
     float idlePitch = 0.6f;       // standing, no throttle
@@ -46,6 +47,12 @@ class VehicleSound : public host::Behaviour {
     // Whether the tyres screech at this sideways and forward speed with these pedals.
     bool screeches(float sideways, float forward, bool braking, bool handbrake) const;
 
+    // Sounds the horn of a driven vehicle.
+    void honk();
+    // Honks every driven vehicle of the scene (the horn button).
+    static void honkDriven(host::Scene& scene);
+    bool driven() const;
+
     void Update() override;
     void OnDisable() override;
     void OnCollisionEnter(const host::Collision& collision) override;
@@ -53,8 +60,18 @@ class VehicleSound : public host::Behaviour {
     static void bind(host::Binder<VehicleSound>& b);
 
   private:
-    bool driven() const;
     void silence();
+};
+
+}  // namespace vehicle
+
+namespace vehicle {
+
+// On the horn button: its click honks the driven vehicle, whichever it is.
+class HornButton : public host::Behaviour {
+  public:
+    void press();
+    static void bind(host::Binder<HornButton>& b);
 };
 
 }  // namespace vehicle

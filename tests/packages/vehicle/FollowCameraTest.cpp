@@ -164,6 +164,26 @@ TEST_F(FollowCameraTest, NothingSolidComesBetweenTheCameraAndItsVehicle) {
     EXPECT_LT(distance(s.cam->transform().position(), behind(s.a, *s.cam)), 0.05f);
 }
 
+TEST_F(FollowCameraTest, ACrashShakesTheViewBrieflyAndItSettlesWhereItWas) {
+    CameraWorld s;
+    s.w.frames(120);
+    const Vector3 steady = s.cam->transform().position();
+    // Only the cameras that follow the crashed vehicle shake.
+    FollowCamera::shakeFollowersOf(*s.b.object);
+    s.w.frame();
+    EXPECT_LT(distance(s.cam->transform().position(), steady), 1e-3f);
+    FollowCamera::shakeFollowersOf(*s.a.object, 0.25f, 0.4f);
+    float furthest = 0;
+    for (int i = 0; i < 24; ++i) {
+        s.w.frame();
+        furthest = std::max(furthest, distance(s.cam->transform().position(), steady));
+    }
+    EXPECT_GT(furthest, 0.05f);
+    EXPECT_LE(furthest, 0.36f);  // two wobbles of at most 0.25 m
+    s.w.frames(10);
+    EXPECT_LT(distance(s.cam->transform().position(), steady), 1e-3f);
+}
+
 TEST_F(FollowCameraTest, AGoneTargetLeavesTheCameraWhereItIs) {
     CameraWorld s;
     s.w.frames(5);
