@@ -362,10 +362,21 @@ def horn_button():
         children=[place("UiLabel", "label", overrides={".": {"Text": {"fields": {"text": "Horn"}}}})])
 
 
+def view_button():
+    """Steps every follow camera's view on: follow, from above, from inside; left of the pause."""
+    me = "Canvas/carcontrols/view"
+    return obj("view", components=[
+        comp("RectTransform", {"anchoredPosition": [370, 300], "sizeDelta": [190, 64]}),
+        comp("Image", {"color": "#e08a1e"}),
+        comp("Button", {"onClick": [{"object": me, "component": "CameraViewButton", "method": "next"}]}),
+        comp("CameraViewButton", {"label": f"{me}/label"})],
+        children=[place("UiLabel", "label")])
+
+
 def canvas(panels, sets):
     controls = obj("carcontrols", active=False, components=[
         comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})],
-        children=panels + sets + [horn_button()])
+        children=panels + sets + [horn_button(), view_button()])
     return obj("Canvas", components=[
         comp("Canvas", {"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5})],
         children=[controls, place("LevelDialogs", "dialogs"), place("LoadingOverlay", "loading")])
@@ -628,8 +639,11 @@ def follow_camera(name, target, distance, height, active, arrow=None, arrow_targ
     return obj(name, position=(0, height, -distance), active=active, components=[
         comp("Camera", {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 600,
                         "backgroundColor": "#8fb8d8"}),
-        comp("FollowCamera", {"target": target, "targetBody": target, "distance": distance,
-                              "height": height, "lookHeight": 1.2})], children=kids)
+        comp("FollowCamera", dict({"target": target, "targetBody": target, "distance": distance,
+                                   "height": height, "lookHeight": 1.2},
+                                  # The truck's driver sits high, at the front of the cab.
+                                  **({"insideForward": 7.0, "insideHeight": 2.6} if target == "truck" else {})))],
+        children=kids)
 
 
 def lives_fields(panel, icons, traffic_cars, extra=None):

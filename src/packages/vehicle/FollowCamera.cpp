@@ -24,6 +24,11 @@ void FollowCamera::bind(host::Binder<FollowCamera>& b) {
         .field("clearance", &FollowCamera::clearance)
         .field("nearest", &FollowCamera::nearest)
         .field("pullOutDamping", &FollowCamera::pullOutDamping)
+        .field("view", &FollowCamera::view)
+        .field("aboveHeight", &FollowCamera::aboveHeight)
+        .field("aboveBack", &FollowCamera::aboveBack)
+        .field("insideHeight", &FollowCamera::insideHeight)
+        .field("insideForward", &FollowCamera::insideForward)
         .method("follow", &FollowCamera::followPath)
         .method("snap", &FollowCamera::snap);
 }
@@ -58,7 +63,16 @@ host::Vector3 FollowCamera::wantedPosition() const {
     const float speed = v.magnitude();
     const float rad = yaw_ * host::kDeg2Rad;
     const host::Vector3 heading{std::sin(rad), 0, std::cos(rad)};
-    return target->transform().position() - heading * (distance + speed * distancePerSpeed) +
+    const host::Transform& t = target->transform();
+    switch (view) {
+        case CameraView::Above:
+            return t.position() - heading * aboveBack + host::Vector3::up() * aboveHeight;
+        case CameraView::Inside:
+            return t.position() + t.forward() * insideForward + t.up() * insideHeight;
+        case CameraView::Follow:
+            break;
+    }
+    return t.position() - heading * (distance + speed * distancePerSpeed) +
            host::Vector3::up() * height;
 }
 
@@ -129,7 +143,10 @@ void FollowCamera::keepInSight(float dt, bool instantly) {
 }
 
 void FollowCamera::aim() {
-    const host::Vector3 at = aimPoint();
+    // From the driver's seat the view looks ahead along the vehicle.
+    const host::Vector3 at = view == CameraView::Inside
+                                 ? transform().position() + target->transform().forward() * 20
+                                 : aimPoint();
     if (host::distance(at, transform().position()) > 1e-4f) transform().lookAt(at);
 }
 
@@ -151,7 +168,7 @@ void FollowCamera::snap() {
     yaw_ = targetYaw();
     free_ = wantedPosition();
     transform().setPosition(free_);
-    keepInSight(0, true);
+    if (view != CameraView::Inside) keepInSight(0, true);
     aim();
     shown_ = transform().position();
     placed_ = true;
@@ -172,9 +189,11 @@ void FollowCamera::LateUpdate() {
     // The eased place is kept apart from the pulled-in one, so easing continues from where the
     // camera would be with nothing in the way.
     if (host::distance(transform().position(), shown_) > 1e-4f) free_ = transform().position();
-    free_ = host::lerp(free_, wantedPosition(), move);
+    // Inside, the camera is part of the vehicle: no easing, nothing can come between.
+    free_ =
+        view == CameraView::Inside ? wantedPosition() : host::lerp(free_, wantedPosition(), move);
     transform().setPosition(free_);
-    keepInSight(dt, false);
+    if (view != CameraView::Inside) keepInSight(dt, false);
     aim();
     if (shakeLeft_ > 0) {
         // Two unrelated wobbles across and up the view, fading out, after the aim so the view
@@ -187,6 +206,40 @@ void FollowCamera::LateUpdate() {
         shakeLeft_ -= dt;
     }
     shown_ = transform().position();
+}
+
+}  // namespace vehicle
+
+namespace vehicle {
+
+HOST_REGISTER_COMPONENT(CameraViewButton, "CameraViewButton");
+
+void CameraViewButton::bind(host::Binder<CameraViewButton>& b) {
+    b.field("view", &CameraViewButton::view)
+        .field("label", &CameraViewButton::label)
+        .method("next", &CameraViewButton::next);
+}
+
+void CameraViewButton::Start() {
+    for (host::Object* o : scene().allObjects())
+        for (FollowCamera* cam : o->getComponents<FollowCamera>())
+            cameras_.push_back(o->refTo(cam));
+}
+
+// Every frame, so a camera that a hand-over switches on takes the chosen view too.
+void CameraViewButton::Update() {
+    for (const host::Ref<FollowCamera>& cam : cameras_)
+        if (cam && cam->view != view) {
+            cam->view = view;
+            if (cam->isActiveAndEnabled()) cam->snap();
+        }
+    if (label) label->text = std::string("View: ") + host::FieldCodec<CameraView>::name(view);
+}
+
+void CameraViewButton::next() {
+    view = view == CameraView::Follow  ? CameraView::Above
+           : view == CameraView::Above ? CameraView::Inside
+                                       : CameraView::Follow;
 }
 
 }  // namespace vehicle

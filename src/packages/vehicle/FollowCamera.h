@@ -11,14 +11,26 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/core/Behaviour.h"
+#include "host/core/EnumCodec.h"
 #include "host/core/Ref.h"
 #include "host/core/Registry.h"
 #include "host/physics/Physics.h"
 #include "host/physics/Rigidbody.h"
+#include "host/ui/Text.h"
 
 namespace vehicle {
+
+// Where the camera watches from: behind and above (the chase view), high above, or from the
+// driver's seat looking ahead.
+enum class CameraView { Follow, Above, Inside };
+inline constexpr host::EnumNames<CameraView, 3> kCameraViewNames{{
+    {CameraView::Follow, "follow"},
+    {CameraView::Above, "above"},
+    {CameraView::Inside, "inside"},
+}};
 
 class FollowCamera : public host::Behaviour {
   public:
@@ -33,6 +45,11 @@ class FollowCamera : public host::Behaviour {
     float clearance = 0.3f;                 // metres kept short of what would hide the vehicle
     float nearest = 1;                      // metres: never closer to the aim point than this
     float pullOutDamping = 2;               // per second: easing back out once the way is clear
+    CameraView view = CameraView::Follow;
+    float aboveHeight = 16;      // the view from above: metres over the target
+    float aboveBack = 5;         // and behind it
+    float insideHeight = 1.25f;  // the view from inside: the driver's eyes over the origin
+    float insideForward = 0.9f;  // and ahead of it (just ahead of a car's windscreen)
 
     // Follows `object` and the body that moves it (its own Rigidbody when `body` is null).
     void follow(host::Object& object, host::Rigidbody* body = nullptr);
@@ -78,4 +95,25 @@ class FollowCamera : public host::Behaviour {
     bool placed_ = false;
 };
 
+// The camera button of the driving levels: each press steps the view of every follow camera of
+// the scene on (follow, above, inside), and its label says which.
+class CameraViewButton : public host::Behaviour {
+  public:
+    CameraView view = CameraView::Follow;
+    host::Ref<host::Text> label;
+
+    void Start() override;
+    void Update() override;
+    void next();
+
+    static void bind(host::Binder<CameraViewButton>& b);
+
+  private:
+    std::vector<host::Ref<FollowCamera>> cameras_;
+};
+
 }  // namespace vehicle
+
+template <>
+struct host::FieldCodec<vehicle::CameraView>
+    : host::EnumCodec<vehicle::CameraView, vehicle::kCameraViewNames> {};

@@ -50,8 +50,7 @@ void VehicleSound::bind(host::Binder<VehicleSound>& b) {
         .field("brakeSpeed", &VehicleSound::brakeSpeed)
         .field("crashSpeed", &VehicleSound::crashSpeed)
         .field("loudCrashSpeed", &VehicleSound::loudCrashSpeed)
-        .field("throttle", &VehicleSound::throttle)
-        .method("honk", &VehicleSound::honk);
+        .field("throttle", &VehicleSound::throttle);
 }
 
 EngineNote VehicleSound::engineNote(float speed, float throttleHeld) const {

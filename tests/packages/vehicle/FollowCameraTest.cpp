@@ -184,6 +184,30 @@ TEST_F(FollowCameraTest, ACrashShakesTheViewBrieflyAndItSettlesWhereItWas) {
     EXPECT_LT(distance(s.cam->transform().position(), steady), 1e-3f);
 }
 
+TEST_F(FollowCameraTest, TheViewsFromAboveAndFromInside) {
+    CameraWorld s;
+    s.w.frames(60);
+    const Vector3 car = s.a.position();
+    s.cam->view = vehicle::CameraView::Above;
+    s.cam->snap();
+    EXPECT_NEAR(s.cam->transform().position().y, car.y + s.cam->aboveHeight, 0.01f);
+    EXPECT_NEAR(s.cam->transform().position().z, car.z - s.cam->aboveBack, 0.01f);
+    EXPECT_LT(offAim(*s.cam, s.a), 0.5f);
+
+    // Inside it rides with the car at the driver's eyes, looking ahead, and eases nothing.
+    s.cam->view = vehicle::CameraView::Inside;
+    s.cam->snap();
+    s.w.press(1, VehicleWorld::centre(0, Control::Race));
+    for (int i = 0; i < 60; ++i) {
+        s.w.frame();
+        const Transform& t = s.a.object->transform();
+        const Vector3 seat =
+            t.position() + t.forward() * s.cam->insideForward + t.up() * s.cam->insideHeight;
+        ASSERT_LT(distance(s.cam->transform().position(), seat), 0.01f) << "frame " << i;
+        ASSERT_GT(dot(s.cam->transform().forward(), t.forward()), 0.99f) << "frame " << i;
+    }
+}
+
 TEST_F(FollowCameraTest, AGoneTargetLeavesTheCameraWhereItIs) {
     CameraWorld s;
     s.w.frames(5);

@@ -43,3 +43,7 @@ haulage_scenario(levels_sounds
 # A win's stars, best time and cash, kept at their best over a worse second win.
 haulage_scenario(levels_stars
   ARGS --headless --quiet --scene level3 --script ${levels}/stars.script EXIT 0)
+
+# The camera button's three views.
+haulage_scenario(levels_camera_views
+  ARGS --headless --quiet --scene level1 --script ${levels}/camera_views.script EXIT 0)
