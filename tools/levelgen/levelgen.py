@@ -311,7 +311,7 @@ def templates():
 # ---------------------------------------------------------------------------------------------
 # The canvas parts of a level: lives panels, button sets, dialogs.
 
-def lives_panel(name, label, top, active):
+def lives_panel(name, label, top, active, parent="Canvas/carcontrols"):
     icons = [place("LifeIcon", f"life{i + 1}",
                    overrides={".": {"RectTransform": {"fields": {"anchoredPosition": [70 + 50 * i, 0]}}}})
              for i in range(5)]
@@ -320,10 +320,15 @@ def lives_panel(name, label, top, active):
                                "sizeDelta": [70, 44]}),
         comp("Text", {"text": label, "fontSize": 20, "alignment": "middleLeft", "color": "#ffffff",
                       "raycastTarget": False})])
+    me = f"{parent}/{name}"
+    # Blinks in the place of a life just lost.
+    ghost = place("LifeIcon", "lost", active=False,
+                  overrides={".": {"Image": {"fields": {"color": "#ffe066"}}}})
     return obj(name, active=active, components=[
         comp("RectTransform", {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
-                               "anchoredPosition": [30, top], "sizeDelta": [320, 44]})],
-        children=[caption] + icons)
+                               "anchoredPosition": [30, top], "sizeDelta": [320, 44]}),
+        comp("LostLifeFlash", {"lives": [f"{me}/life{i + 1}" for i in range(5)], "ghost": f"{me}/lost"})],
+        children=[caption] + icons + [ghost])
 
 
 def button_set(name, shown):

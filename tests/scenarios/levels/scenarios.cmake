@@ -47,3 +47,7 @@ haulage_scenario(levels_stars
 # The camera button's three views.
 haulage_scenario(levels_camera_views
   ARGS --headless --quiet --scene level1 --script ${levels}/camera_views.script EXIT 0)
+
+# A lost life blinks where its icon went out.
+haulage_scenario(levels_lost_life
+  ARGS --headless --quiet --scene level3 --script ${levels}/lost_life.script EXIT 0)
