@@ -51,3 +51,9 @@ haulage_scenario(levels_camera_views
 # A lost life blinks where its icon went out.
 haulage_scenario(levels_lost_life
   ARGS --headless --quiet --scene level3 --script ${levels}/lost_life.script EXIT 0)
+
+# The camera stays under the upper deck, in sight of the car, at the deck hand-overs.
+foreach(level 5 10 15)
+  haulage_scenario(levels_deck_view_${level}
+    ARGS --headless --quiet --scene level${level} --script ${levels}/deck_view.script EXIT 0)
+endforeach()
