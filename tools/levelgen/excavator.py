@@ -144,9 +144,9 @@ def excavator(pos, yaw):
             "sandindumper": "dumper/sand", "sandpar": "excavator/dust",
             "fillAgainTextMesh": "pads/fill again", "dumperArrow": "dumpercamera/arrow"}),
         comp("BoxCollider", {"size": [3.0, 1.2, 4.0], "center": [0, 0.6, 0]}),
-        # A standing machine: its diesel idles low.
+        # A standing machine: its diesel idles low and revs while the arm works.
         comp("VehicleSound", {"engine": "excavator/engine sound", "idlePitch": 0.45,
-                              "idleVolume": 0.3}),
+                              "idleVolume": 0.3, "throttlePitch": 0.4, "throttleVolume": 0.3}),
     ], children=[
         obj("engine sound", components=[comp("AudioSource", {"clip": "engine", "loop": True,
                                                              "playOnAwake": False})]),
