@@ -32,7 +32,8 @@ std::size_t AudioListener::fillVoices(Voice* out, std::size_t capacity) const {
     const std::optional<Vector3> ear = position();
     std::size_t n = 0;
     for (const AudioSource* s : sources_)
-        s->collectVoices(out, capacity, n, volume_ * (s->music ? musicVolume_ : effectsVolume_), ear);
+        s->collectVoices(out, capacity, n, volume_ * (s->music ? musicVolume_ : effectsVolume_),
+                         ear);
     return n;
 }
 
