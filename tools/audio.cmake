@@ -5,7 +5,7 @@ add_executable(gen_audio ${CMAKE_CURRENT_LIST_DIR}/gen_audio.cpp)
 haulage_warnings(gen_audio)
 
 set(haulage_audio_dir ${PROJECT_BINARY_DIR}/assets/audio)
-set(haulage_audio_clips engine click typing horn hit footsteps)
+set(haulage_audio_clips engine click typing horn hit footsteps screech music_menu music_level)
 set(haulage_audio_outputs)
 set(haulage_audio_authored)
 foreach(clip ${haulage_audio_clips})

@@ -1,4 +1,5 @@
-// Synthesises the game's sound clips (engine loop, click, typing, horn, hit, footsteps) as
+// Synthesises the game's sound clips (engine loop, click, typing, horn, hit, footsteps, tyre
+// screech, the menu and level music loops) as
 // 16-bit mono WAV files. A clip that is authored (NAME.ogg or NAME.wav in the --authored folder)
 // is copied instead, so the output folder always holds the full set, one file a clip.
 //
@@ -173,6 +174,70 @@ Samples footsteps() {
     return s;
 }
 
+// Tyres sliding: a squeal wavering round 1.1 kHz over band-limited noise. Its partials hold
+// whole cycles in the 0.6 s, so it loops seamlessly.
+Samples screech() {
+    Samples s = silence(0.6);
+    const Samples hiss = loopedNoise(s.size(), 2500, 0x5C4Eu);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = at(i);
+        const double waver = 0.004 * std::sin(kTau * 5 * t);  // 3 wavers a loop
+        const double squeal =
+            std::sin(kTau * 1100 * (t + waver)) + 0.4 * std::sin(kTau * 2200 * (t + waver));
+        s[i] = squeal + 2.0 * hiss[i];
+    }
+    normalise(s, 0.5);
+    return s;
+}
+
+// A soft plucked note at `hz` starting at `start` seconds, added into `s`.
+void pluck(Samples& s, double start, double hz, double length, double gain) {
+    const std::size_t first = static_cast<std::size_t>(start * kRate);
+    const std::size_t n = static_cast<std::size_t>(length * kRate);
+    for (std::size_t i = 0; i < n && first + i < s.size(); ++i) {
+        const double t = at(i);
+        const double env = std::min(1.0, t / 0.01) * std::exp(-t / (length * 0.35));
+        s[first + i] += gain * env *
+                        (std::sin(kTau * hz * t) + 0.3 * std::sin(kTau * 2 * hz * t) +
+                         0.1 * std::sin(kTau * 3 * hz * t));
+    }
+}
+
+double noteHz(int semitonesFromA4) {
+    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
+
+// A looping tune: a bass note on every beat and a melody over four bars of four beats. Every
+// note dies away before the bar ends, so the loop point is seamless.
+Samples tune(double bpm, const int (&bass)[4], const int (&melody)[16], double swing) {
+    const double beat = 60.0 / bpm;
+    Samples s = silence(16 * beat);
+    for (int bar = 0; bar < 4; ++bar)
+        for (int b = 0; b < 4; ++b) {
+            const double at0 = (bar * 4 + b) * beat;
+            pluck(s, at0, noteHz(bass[bar] - 24), beat * 0.9, 0.8);
+            const int m = melody[bar * 4 + b];
+            if (m > -99) pluck(s, at0 + (b % 2 ? swing * beat : 0), noteHz(m), beat * 0.8, 0.5);
+        }
+    normalise(s, 0.5);
+    fadeEnds(s, 0.003);
+    return s;
+}
+
+// The menus: unhurried, in a major key.
+Samples musicMenu() {
+    const int bass[4] = {3, -2, 0, -4};
+    const int melody[16] = {10, 7, 3, 7, 5, 2, -2, 2, 7, 3, 0, 3, 5, -99, 2, -99};
+    return tune(96, bass, melody, 0.0);
+}
+
+// The levels: quicker, with a push on the off-beats.
+Samples musicLevel() {
+    const int bass[4] = {0, 0, -4, -2};
+    const int melody[16] = {12, 15, 12, 10, 12, 15, 17, 15, 8, 12, 15, 12, 10, 14, 17, 14};
+    return tune(124, bass, melody, 0.12);
+}
+
 void put16(std::string& out, std::uint16_t v) {
     out.push_back(static_cast<char>(v & 0xFF));
     out.push_back(static_cast<char>(v >> 8));
@@ -242,8 +307,15 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(out, ec);
 
-    const ClipMaker clips[] = {{"engine", engine}, {"click", click}, {"typing", typing},
-                               {"horn", horn},     {"hit", hit},     {"footsteps", footsteps}};
+    const ClipMaker clips[] = {{"engine", engine},
+                               {"click", click},
+                               {"typing", typing},
+                               {"horn", horn},
+                               {"hit", hit},
+                               {"footsteps", footsteps},
+                               {"screech", screech},
+                               {"music_menu", musicMenu},
+                               {"music_level", musicLevel}};
     for (const ClipMaker& c : clips) {
         std::string file = std::string(c.name) + ".wav";
         std::string bytes;

@@ -89,6 +89,7 @@ const std::map<std::string, Shape>& shapes() {
         {"contact", {2, 2}},
         {"load", {1, 1}},
         {"dump", {0, 0}},
+        {"logsounds", {1, 1}},
         {"expect active", {2, 2}},
         {"expect enabled", {3, 3}},
         {"expect field", {4, 4}},
@@ -100,6 +101,7 @@ const std::map<std::string, Shape>& shapes() {
         {"expect log", {1, 99}},
         {"expect nolog", {1, 99}},
         {"expect position", {5, 5}},
+        {"expect playing", {2, 2}},
     };
     return s;
 }
@@ -192,6 +194,8 @@ std::string checkValues(const std::string& cmd, const std::vector<std::string>& 
     if (cmd == "expect scene") return checkScene(cmd, a[2]);
     if (cmd == "expect active" && !isBool(a[3])) return "expect active takes true|false";
     if (cmd == "expect enabled" && !isBool(a[4])) return "expect enabled takes true|false";
+    if (cmd == "expect playing" && !isBool(a[3])) return "expect playing takes true|false";
+    if (cmd == "logsounds" && !isBool(a[1])) return "logsounds takes true|false";
     if (cmd == "expect timescale" || cmd == "expect volume") return numbersFrom(2, 1);
     if (cmd == "expect position") return numbersFrom(3, 4);
     return {};
@@ -241,9 +245,8 @@ ParsedScript parseScript(const std::string& text, const std::string& scriptName)
         std::size_t argStart = 1;
         if (key == "expect") {
             if (sl.args.size() < 2) {
-                fail(
-                    "expect needs a kind (active, enabled, field, text, pref, scene, "
-                    "timescale, volume, log, nolog, position)");
+                fail("expect needs a kind (active, enabled, field, text, pref, scene, "
+                     "timescale, volume, log, nolog, position, playing)");
                 continue;
             }
             key += " " + sl.args[1];

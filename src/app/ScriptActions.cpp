@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/audio/AudioListener.h"
+#include "host/audio/AudioSource.h"
 #include "host/core/Behaviour.h"
 #include "host/core/Log.h"
 #include "host/core/Registry.h"
@@ -245,6 +246,8 @@ void ScriptActions::poke(const ScriptLine& line) {
                       ? host::scenes().loadScene(std::atoi(a[1].c_str()))
                       : host::scenes().loadScene(a[1]);
         if (!ok) return fail(line, "the ladder has no scene '" + a[1] + "'");
+    } else if (cmd == "logsounds") {
+        host::AudioSource::logStarts = a[1] == "true";
     } else if (cmd == "dump") {
         if (scene()) std::printf("%s\n", host::dumpScene(*scene()).dump(2).c_str());
     }
@@ -318,6 +321,12 @@ void ScriptActions::check(const ScriptLine& line) {
         if (kind == "log" && !seen)
             fail(line, "no log line \"" + text + "\" since the scene started");
         if (kind == "nolog" && seen) fail(line, "log line \"" + text + "\" was written");
+    } else if (kind == "playing") {
+        host::Object* o = objectAt(a[2], why);
+        if (!o) return fail(line, why);
+        const auto* source = o->getComponent<host::AudioSource>();
+        if (!source) return fail(line, "'" + a[2] + "' has no AudioSource");
+        expectEq(a[3], source->isPlaying() ? "true" : "false");
     } else if (kind == "position") {
         host::Object* o = objectAt(a[2], why);
         if (!o) return fail(line, why);

@@ -13,9 +13,21 @@ inline constexpr const char* LevelOpen = "LevelOpen";
 // The unlocked-levels key of the running ladder: "LevelOpen" for the car-transport ladder,
 // "LevelOpen_NAME" for the mission ladder NAME, so that winning a mission level unlocks no car
 // level.
-inline std::string levelOpen() {
+// "" for the car-transport ladder, "_NAME" for the mission ladder NAME.
+inline std::string ladderSuffix() {
     const std::string& ladder = host::scenes().ladderName();
-    return ladder.empty() || ladder == "game" ? LevelOpen : std::string(LevelOpen) + "_" + ladder;
+    return ladder.empty() || ladder == "game" ? std::string() : "_" + ladder;
+}
+inline std::string levelOpen() {
+    return LevelOpen + ladderSuffix();
+}
+// The most stars (1 to 3) and the best time in milliseconds won in level k of the running
+// ladder: "Stars3", "BestMs3" for level 3 of the car transport, "Stars3_pizza". Absent: not won.
+inline std::string stars(int level) {
+    return "Stars" + std::to_string(level) + ladderSuffix();
+}
+inline std::string bestMs(int level) {
+    return "BestMs" + std::to_string(level) + ladderSuffix();
 }
 // The player's cash in whole units. Absent reads as 0.
 inline constexpr const char* myCash = "myCash";
@@ -38,6 +50,9 @@ inline constexpr int steeringWheel = 2;
 inline constexpr const char* fourwheeldrive = "fourwheeldrive";
 // Nonzero once the first level has been won: its button hints are not shown again.
 inline constexpr const char* ButtonHintsDone = "ButtonHintsDone";
+// The player's sound switches: nonzero silences the game's sounds or its music. Absent: on.
+inline constexpr const char* soundOff = "soundOff";
+inline constexpr const char* musicOff = "musicOff";
 // Ads switch: 2 keeps the ad networks from reporting themselves initialised.
 inline constexpr const char* ad_flag = "ad_flag";
 

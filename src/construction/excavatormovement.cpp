@@ -14,6 +14,7 @@
 #include "host/physics/Collider.h"
 #include "host/render/Camera.h"
 #include "host/render/SpriteRenderer.h"
+#include "packages/vehicle/VehicleSound.h"
 
 HOST_REGISTER_COMPONENT(excavatormovement, "excavatormovement");
 
@@ -67,6 +68,9 @@ void excavatormovement::Update() {
     swingOut();
     swingBack();
     digButton();
+    // The diesel revs while the arm works.
+    if (auto* sound = object().getComponent<vehicle::VehicleSound>())
+        sound->throttle = isJoyStickPressed ? 1.0f : 0.0f;
 }
 
 void excavatormovement::turnBody(float degrees) {

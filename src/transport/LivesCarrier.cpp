@@ -8,6 +8,7 @@
 
 #include "common/CharterScript.h"
 #include "flow/GameDialogs.h"
+#include "flow/LevelReport.h"
 #include "host/anim/Animation.h"
 #include "host/audio/AudioSource.h"
 #include "host/core/Log.h"
@@ -16,6 +17,7 @@
 #include "host/physics/Physics.h"
 #include "host/platform/Platform.h"
 #include "host/render/Camera.h"
+#include "packages/vehicle/FollowCamera.h"
 
 namespace {
 
@@ -76,6 +78,8 @@ void LivesCarrier::Update() {
         switches_.setActive(*icons[k].first, icons[k].second, false);
     if (c >= kLives && !failStartedByCount_) {
         failStartedByCount_ = true;
+        if (LevelReport* report = levelReport())
+            report->noteFailure(LevelReport::vehicleLabel(object().name) + " crashed five times");
         startLevelFail();
     }
 }
@@ -89,6 +93,8 @@ void LivesCarrier::OnCollisionEnter(const host::Collision& collision) {
         host::debugLog("Car is Hitting with some Objects");
         ++*count_;
         host::platform().vibrate();
+        if (LevelReport* report = levelReport()) report->noteCrash();
+        vehicle::FollowCamera::shakeFollowersOf(object());
     }
     if (tag == "walkers") strikePedestrian(struck);
     for (std::size_t row = 0; row < kTraffic.size(); ++row) {
@@ -104,7 +110,14 @@ host::Object* LivesCarrier::dialogHost() {
     return switches_.taggedDialogHost();
 }
 
+// The dialog host's report of the result, where the level has one.
+LevelReport* LivesCarrier::levelReport() {
+    host::Object* host = dialogHost();
+    return host ? host->getComponent<LevelReport>() : nullptr;
+}
+
 void LivesCarrier::strikePedestrian(host::Object& pedestrian) {
+    if (LevelReport* report = levelReport()) report->noteFailure("A pedestrian was hit");
     if (rules_.freezeOnStrike) switches_.setKinematic(&object(), "the vehicle", true);
     if (rules_.vibrateAfterFreeze) host::platform().vibrate();
 

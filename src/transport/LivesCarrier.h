@@ -15,6 +15,7 @@
 #include "host/core/Routine.h"
 
 class CharterScript;
+class LevelReport;
 
 // Where the carriers differ; everything else about their lives is the same.
 struct CarrierRules {
@@ -75,6 +76,7 @@ class LivesCarrier : public host::Behaviour {
     transport::SceneSwitches switches_{*this};
 
   private:
+    LevelReport* levelReport();
     void strikePedestrian(host::Object& pedestrian);
     void stopTraffic(host::Object& car, std::size_t row);
     void startLevelFail();

@@ -86,7 +86,12 @@ def plane(watcher, start, yaw, speed, goal_path):
         comp("Rigidbody", {"mass": 1200, "useGravity": False, "angularDrag": 0}),
         # Short: the watcher's 2 m ray from the centre must meet an obstacle before the hull does.
         comp("BoxCollider", {"size": [1.2, 1.0, 1.6]}),
-        flight, comp(watcher, fields)] + sensors, children=parts)
+        # The engine's note follows the air speed; crashes have the sensors' own blast.
+        comp("VehicleSound", {"engine": "plane/engine sound", "fullSpeed": 40, "idlePitch": 0.9,
+                              "topPitch": 1.8, "idleVolume": 0.35, "topVolume": 0.7}),
+        flight, comp(watcher, fields)] + sensors, children=parts + [
+            obj("engine sound", components=[comp("AudioSource", {"clip": "engine", "loop": True,
+                                                                 "playOnAwake": False})])])
 
 
 def effects():

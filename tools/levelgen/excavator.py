@@ -72,6 +72,7 @@ def level_cycle(level, story):
             "./mission/title": {"TextMesh": {"fields": {"text": f"LEVEL {level}"}}}}),
         place("Controllers", position=(0, HUD_Y, 9.8)),
         place("Hud", position=(0, HUD_Y, 10)),
+        place("Music"),
     ], story, HINTS.get(level))
 
 
@@ -143,7 +144,12 @@ def excavator(pos, yaw):
             "sandindumper": "dumper/sand", "sandpar": "excavator/dust",
             "fillAgainTextMesh": "pads/fill again", "dumperArrow": "dumpercamera/arrow"}),
         comp("BoxCollider", {"size": [3.0, 1.2, 4.0], "center": [0, 0.6, 0]}),
+        # A standing machine: its diesel idles low and revs while the arm works.
+        comp("VehicleSound", {"engine": "excavator/engine sound", "idlePitch": 0.45,
+                              "idleVolume": 0.3, "throttlePitch": 0.4, "throttleVolume": 0.3}),
     ], children=[
+        obj("engine sound", components=[comp("AudioSource", {"clip": "engine", "loop": True,
+                                                             "playOnAwake": False})]),
         box("tracks", (0, 0.6, 0), (3.0, 1.2, 4.0), "#2d3436"),
         obj("body", children=arm),
         obj("dust", position=(0, 0.3, 4.6), scale=(2, 0.4, 2), components=[

@@ -126,7 +126,7 @@ def joystick(name, horse_path, active):
 
 
 def truck_panel(shown, traffic_cars, goal="Destination 3"):
-    lives = lg.lives_panel("lifes", "TRUCK", -100, True)
+    lives = lg.lives_panel("lifes", "TRUCK", -100, True, parent=TRUCK_PANEL)
     tset = lg.button_set("truckbuttons", shown, path=TRUCK_SET)
     tset["components"][1]["fields"] = lg.buttons_of(TRUCK_SET)
     panel = obj("truck", active=shown, components=[

@@ -361,7 +361,7 @@ def wayfinding_templates():
 # ---------------------------------------------------------------------------------------------
 # The canvas parts of a level: lives panels, button sets, dialogs.
 
-def lives_panel(name, label, top, active):
+def lives_panel(name, label, top, active, parent="Canvas/carcontrols"):
     icons = [place("LifeIcon", f"life{i + 1}",
                    overrides={".": {"RectTransform": {"fields": {"anchoredPosition": [70 + 50 * i, 0]}}}})
              for i in range(5)]
@@ -370,10 +370,15 @@ def lives_panel(name, label, top, active):
                                "sizeDelta": [70, 44]}),
         comp("Text", {"text": label, "fontSize": 20, "alignment": "middleLeft", "color": "#ffffff",
                       "raycastTarget": False})])
+    me = f"{parent}/{name}"
+    # Blinks in the place of a life just lost.
+    ghost = place("LifeIcon", "lost", active=False,
+                  overrides={".": {"Image": {"fields": {"color": "#ffe066"}}}})
     return obj(name, active=active, components=[
         comp("RectTransform", {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
-                               "anchoredPosition": [30, top], "sizeDelta": [320, 44]})],
-        children=[caption] + icons)
+                               "anchoredPosition": [30, top], "sizeDelta": [320, 44]}),
+        comp("LostLifeFlash", {"lives": [f"{me}/life{i + 1}" for i in range(5)], "ghost": f"{me}/lost"})],
+        children=[caption] + icons + [ghost])
 
 
 def button_set(name, shown, path=None):
@@ -408,10 +413,32 @@ def button_set(name, shown, path=None):
                 comp("SteeringWheel", {"buttons": me})])])
 
 
+def horn_button():
+    """Honks whichever vehicle is driven; left of the handbrake."""
+    return obj("horn", components=[
+        comp("RectTransform", {"anchoredPosition": [450, -105], "sizeDelta": [110, 64]}),
+        comp("Image", {"color": "#e08a1e"}),
+        comp("Button", {"onClick": [{"object": "Canvas/carcontrols/horn", "component": "HornButton",
+                                     "method": "press"}]}),
+        comp("HornButton")],
+        children=[place("UiLabel", "label", overrides={".": {"Text": {"fields": {"text": "Horn"}}}})])
+
+
+def view_button():
+    """Steps every follow camera's view on: follow, from above, from inside; left of the pause."""
+    me = "Canvas/carcontrols/view"
+    return obj("view", components=[
+        comp("RectTransform", {"anchoredPosition": [370, 300], "sizeDelta": [190, 64]}),
+        comp("Image", {"color": "#e08a1e"}),
+        comp("Button", {"onClick": [{"object": me, "component": "CameraViewButton", "method": "next"}]}),
+        comp("CameraViewButton", {"label": f"{me}/label"})],
+        children=[place("UiLabel", "label")])
+
+
 def canvas(panels, sets):
     controls = obj("carcontrols", active=False, components=[
         comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})],
-        children=panels + sets)
+        children=panels + sets + [horn_button(), view_button()])
     return obj("Canvas", components=[
         comp("Canvas", {"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5})],
         children=[controls, place("LevelDialogs", "dialogs"), place("LoadingOverlay", "loading")])
@@ -599,8 +626,23 @@ def buttons_of(set_path):
     return {p: f"{set_path}/{p}" for p in ("race", "brake", "handbrake", "left", "right")}
 
 
+def vehicle_sound(name, full_speed, idle_pitch, top_pitch):
+    """The engine, tyre and crash sounds of a driven vehicle at object path `name`: the engine
+    and tyre loops on children of their own, the crash on the vehicle's hit source."""
+    behaviour = comp("VehicleSound", {"engine": f"{name}/engine sound", "tyres": f"{name}/tyre sound",
+                                      "impacts": name, "crash": "hit", "horn": "horn",
+                                      "fullSpeed": full_speed,
+                                      "idlePitch": idle_pitch, "topPitch": top_pitch})
+    loops = [obj("engine sound", components=[comp("AudioSource", {"clip": "engine", "loop": True,
+                                                                  "playOnAwake": False})]),
+             obj("tyre sound", components=[comp("AudioSource", {"clip": "screech", "loop": True,
+                                                                "playOnAwake": False, "volume": 0.6})])]
+    return behaviour, loops
+
+
 def car_object(name, colour, pos, yaw, behaviours, active=True, y=0.1):
     wheels = lambda *ns: [f"{name}/chassis/wheel{n}" for n in ns]
+    sound, loops = vehicle_sound(name, 14, 0.7, 1.7)
     return obj(name, position=(pos[0], y, pos[1]), rotation=(0, yaw, 0), active=active, components=[
         comp("Rigidbody", {"mass": CAR["mass"], "centerOfMass": CAR["centre"], "angularDrag": 0.3}),
         comp("BoxCollider", CAR_HULL),
@@ -611,8 +653,10 @@ def car_object(name, colour, pos, yaw, behaviours, active=True, y=0.1):
         comp("AudioSource", {"clip": "hit", "playOnAwake": False}),
         comp("rotateBikeTyres", {"fTyre1": f"{name}/chassis/tyre FL", "fTyre2": f"{name}/chassis/tyre FR",
                                  "bTyre": f"{name}/chassis/rear axle"}),
+        sound,
     ] + behaviours, children=[
-        place("CarChassis", "chassis", overrides={"./body": {"MeshRenderer": {"fields": {"color": colour}}}})])
+        place("CarChassis", "chassis", overrides={"./body": {"MeshRenderer": {"fields": {"color": colour}}}})]
+        + loops)
 
 
 TRUCK_HULL = {"size": [2.8, 3.0, 14.0], "center": [0, 1.9, -0.1]}
@@ -626,6 +670,7 @@ def truck_object(pos, yaw, behaviours, active, cargo_children=(), deck_cargo=(),
     if cars_carried is None:
         cars_carried = len(deck_cargo) + sum(1 for c in cargo_children if c.get("template") == "CarLookalike")
     carried = cars_carried
+    sound, loops = vehicle_sound("truck", 11, 0.5, 1.3)
     comps = [
         comp("Rigidbody", {"mass": TRUCK["mass"] + CAR_CARGO_MASS * carried,
                            "centerOfMass": TRUCK["centre"], "angularDrag": 0.3}),
@@ -637,11 +682,12 @@ def truck_object(pos, yaw, behaviours, active, cargo_children=(), deck_cargo=(),
                               "brakeTorque": TRUCK["brake"], "handbrakeTorque": TRUCK["handbrake"], "maxSteerAngle": 32,
                               "steerSpeed": 90, "topSpeed": 40}),
         comp("AudioSource", {"clip": "hit", "playOnAwake": False}),
+        sound,
     ] + behaviours
     if deck_cargo:
         comps.append(comp("Deck", {"cargo": list(deck_cargo)}))
     return obj("truck", position=(pos[0], 0.1, pos[1]), rotation=(0, yaw, 0), active=active,
-               components=comps, children=[place("CarrierChassis", "chassis")] + list(cargo_children))
+               components=comps, children=[place("CarrierChassis", "chassis")] + loops + list(cargo_children))
 
 
 def lookalike_car(name, colour, slot=None, pos=None, yaw=180, parent_z=0, active=True):
@@ -662,8 +708,11 @@ def follow_camera(name, target, distance, height, active, arrow=None, arrow_targ
     return obj(name, position=(0, height, -distance), active=active, components=[
         comp("Camera", {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 600,
                         "backgroundColor": "#8fb8d8"}),
-        comp("FollowCamera", {"target": target, "targetBody": target, "distance": distance,
-                              "height": height, "lookHeight": 1.2})], children=kids)
+        comp("FollowCamera", dict({"target": target, "targetBody": target, "distance": distance,
+                                   "height": height, "lookHeight": 1.2},
+                                  # The truck's driver sits high, at the front of the cab.
+                                  **({"insideForward": 7.0, "insideHeight": 2.6} if target == "truck" else {})))],
+        children=kids)
 
 
 def lives_fields(panel, icons, traffic_cars, extra=None):
@@ -685,12 +734,26 @@ def prefixed(prefix, set_path):
 # ---------------------------------------------------------------------------------------------
 # The parts every level shares.
 
-def level_cycle(index, level):
-    return [
-        place("DialogHost", position=(0, 140, -120), rotation=(45, 0, 0), overrides={".": {
-            "Camera": {"enabled": False, "fields": {"orthographic": False, "fieldOfView": 60,
+# Seconds within which a win earns three and two stars (with no crash for three, at most two for
+# two), by level: about the autopilot's time and 1.6 times it, so its runs earn at least two.
+STAR_SECONDS = {1: (75, 120), 2: (55, 90), 3: (30, 45), 4: (80, 125), 5: (30, 45), 6: (50, 80),
+                7: (80, 125), 8: (40, 60), 9: (105, 165), 10: (105, 160), 11: (80, 125),
+                12: (80, 130), 13: (65, 105), 14: (110, 170), 15: (105, 160)}
+CASH_PER_STAR = 100
+
+
+def level_cycle(index, level, rated=False):
+    """The shared parts of a level; `rated` gives the result report the car levels' star times
+    and pays cash by stars."""
+    host = {"Camera": {"enabled": False, "fields": {"orthographic": False, "fieldOfView": 60,
                                                     "farClipPlane": 800, "depth": 1}},
-            "TimeController": {"fields": {"cam": "hud camera"}}}}),
+            "TimeController": {"fields": {"cam": "hud camera"}}}
+    if rated:
+        three, two = STAR_SECONDS[level]
+        host["LevelReport"] = {"fields": {"threeStarSeconds": three, "twoStarSeconds": two,
+                                          "cashPerStar": CASH_PER_STAR}}
+    return [
+        place("DialogHost", position=(0, 140, -120), rotation=(45, 0, 0), overrides={".": host}),
         obj("hud camera", position=(0, 1000, 0), components=[
             comp("Camera", {"orthographic": True, "orthographicSize": 3.6, "depth": 5,
                             "nearClipPlane": 0.3, "farClipPlane": 30})]),
@@ -699,6 +762,7 @@ def level_cycle(index, level):
             "./mission/title": {"TextMesh": {"fields": {"text": f"LEVEL {level}"}}}}),
         place("Controllers", position=(0, 1000, 9.8)),
         place("Hud", position=(0, 1000, 10)),
+        place("Music"),
     ]
 
 
@@ -757,7 +821,7 @@ def deck_line(slot_from, slot_to, ramp_len, heading_in):
 class Level:
     def __init__(self, level, index, kind, traffic_cars, walkers, buildings):
         self.level, self.index, self.kind = level, index, kind
-        self.objects = level_cycle(index, level) + town(7 * level + 3, buildings)
+        self.objects = level_cycle(index, level, rated=True) + town(7 * level + 3, buildings)
         self.traffic_obj, self.tc = traffic(traffic_cars, walkers)
         self.objects.append(self.traffic_obj)
         self.routes = []

@@ -12,6 +12,7 @@
 #include "app/RunSetup.h"
 #include "app/autoplay/LevelPilot.h"
 #include "app/autoplay/MissionPilot.h"
+#include "flow/LevelReport.h"
 #include "host/audio/AudioListener.h"
 #include "host/core/Behaviour.h"
 #include "host/core/Scene.h"
@@ -97,6 +98,15 @@ int openFirstLevel(const Options& given, std::vector<std::string>& levels) {
     return openGame(o);
 }
 
+// The stars the success dialog gave, where the level rates its wins.
+void printStars() {
+    host::Scene* scene = host::scenes().current();
+    host::Object* dialogHost = scene ? scene->findWithTag("MainCamera") : nullptr;
+    const auto* report = dialogHost ? dialogHost->getComponent<LevelReport>() : nullptr;
+    if (report && report->stars > 0)
+        std::printf(", %d star%s", report->stars, report->stars == 1 ? "" : "s");
+}
+
 }  // namespace
 
 int openAutoplayLevel(const Options& given) {
@@ -141,6 +151,7 @@ int runAutoplay(const Options& given) {
                     host::scenes().currentIndex(),
                     won ? "won" : (outcome == autoplay::Outcome::Lost ? "lost" : "stuck"), frames,
                     frames * kFrameTime, pilot.crashes(), pilot.crashes() == 1 ? "" : "es");
+        if (won) printStars();
         if (!won) std::printf("; %s; %s", pilot.reason().c_str(), pilot.whereabouts().c_str());
         std::printf("\n");
         for (const std::string& p : pilot.problems()) std::printf("autoplay:   %s\n", p.c_str());

@@ -31,7 +31,9 @@ std::optional<Vector3> AudioListener::position() const {
 std::size_t AudioListener::fillVoices(Voice* out, std::size_t capacity) const {
     const std::optional<Vector3> ear = position();
     std::size_t n = 0;
-    for (const AudioSource* s : sources_) s->collectVoices(out, capacity, n, volume_, ear);
+    for (const AudioSource* s : sources_)
+        s->collectVoices(out, capacity, n, volume_ * (s->music ? musicVolume_ : effectsVolume_),
+                         ear);
     return n;
 }
 
@@ -54,6 +56,8 @@ void AudioListener::detach(AudioSource* s) {
 // Live sources belong to their scenes and leave the list themselves.
 void AudioListener::reset() {
     volume_ = 1;
+    musicVolume_ = 1;
+    effectsVolume_ = 1;
     clearPosition();
 }
 

@@ -31,6 +31,12 @@ class AudioListener {
     // 0..1, applied to every voice; survives scene loads.
     float volume() const { return volume_; }
     void setVolume(float v);
+    // 0..1 on top of it, for the music sources and for all the others (the player's switches);
+    // they survive scene loads too.
+    float musicVolume() const { return musicVolume_; }
+    float effectsVolume() const { return effectsVolume_; }
+    void setMusicVolume(float v) { musicVolume_ = clamp01(v); }
+    void setEffectsVolume(float v) { effectsVolume_ = clamp01(v); }
 
     // The ear follows an object (the camera with an "AudioListener" component) or stands at a
     // fixed point; with neither, sources do not roll off.
@@ -58,6 +64,8 @@ class AudioListener {
     void detach(AudioSource* s);
 
     float volume_ = 1;
+    float musicVolume_ = 1;
+    float effectsVolume_ = 1;
     Ref<Object> ear_;
     std::optional<Vector3> fixed_;
     std::vector<AudioSource*> sources_;

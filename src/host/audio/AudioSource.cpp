@@ -5,6 +5,8 @@
 
 #include "host/audio/AudioListener.h"
 #include "host/audio/AudioSystem.h"
+#include "host/core/Log.h"
+#include "host/core/Object.h"
 #include "host/core/Registry.h"
 #include "host/core/Time.h"
 #include "host/core/Transform.h"
@@ -22,6 +24,7 @@ void AudioSource::bind(Binder<AudioSource>& b) {
         .field("pitch", &AudioSource::pitch)
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("music", &AudioSource::music)
         .field("rolloff", &AudioSource::rolloff)
         .field("minDistance", &AudioSource::minDistance)
         .field("maxDistance", &AudioSource::maxDistance)
@@ -31,11 +34,22 @@ void AudioSource::bind(Binder<AudioSource>& b) {
 
 HOST_REGISTER_COMPONENT(AudioSource, "AudioSource");
 
+bool AudioSource::logStarts = false;
+HOST_PROCESS_STATE(AudioSource::logStarts = false);
+
+namespace {
+void logStart(const AudioSource& source, const ClipRef& clip, const char* how) {
+    if (!AudioSource::logStarts || !clip) return;
+    hostLog("audio", source.object().path() + " " + how + " " + clip->name);
+}
+}  // namespace
+
 void AudioSource::start() {
     waiting_ = false;
     current_ = clip;
     position_ = 0;
     playing_ = current_ && current_->length() > 0;
+    if (playing_) logStart(*this, current_, "plays");
 }
 
 void AudioSource::play() {
@@ -56,6 +70,7 @@ void AudioSource::playOneShot(const ClipRef& once, float volumeScale) {
     if (!isActiveAndEnabled() || !once || once->length() <= 0) return;
     if (oneShots_.size() >= kMaxOneShots) oneShots_.erase(oneShots_.begin());
     oneShots_.push_back({once, 0, volumeScale});
+    logStart(*this, once, "plays once");
 }
 
 void AudioSource::stop() {

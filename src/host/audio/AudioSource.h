@@ -41,6 +41,7 @@ class AudioSource : public Component {
     float pitch = 1;   // playback rate: 2 plays twice as fast and ends in half the time
     bool loop = false;
     bool playOnAwake = true;  // play whenever the source comes to life (scene start, enable)
+    bool music = false;       // heard at the listener's music volume, else at its effects volume
     // Linear roll-off: full volume up to minDistance from the listener, silent from
     // maxDistance on. Without a listener position there is no roll-off.
     Rolloff rolloff = Rolloff::None;
@@ -48,6 +49,10 @@ class AudioSource : public Component {
     float maxDistance = 500;
 
     static void bind(Binder<AudioSource>& b);
+
+    // While set, every start of a clip or one-shot writes a log line
+    // ("audio: car1/engine sound plays engine"), so tests can see what sounded.
+    static bool logStarts;
 
     // Starts `clip` from the beginning, also when it is already playing. A source that is
     // disabled or on an inactive object plays nothing.

@@ -109,13 +109,14 @@ TEST_F(AudioClipTest, SceneDataNamesAClipAndWritesTheNameBack) {
 // The clips the build generates (or copies from the authored ones).
 TEST(AudioGameClips, EveryGameClipLoadsAndTheLoopsAreSeamless) {
     resetProcessState();
-    for (const char* name : {"engine", "click", "typing", "horn", "hit", "footsteps"}) {
+    for (const char* name : {"engine", "click", "typing", "horn", "hit", "footsteps", "screech",
+                             "music_menu", "music_level"}) {
         ClipRef c = loadClip(name);
         ASSERT_NE(c, nullptr);
         EXPECT_GT(c->length(), 0.01) << name << " did not load; was gen_audio run?";
     }
     EXPECT_EQ(logLinesContaining("audio:"), 0);
-    for (const char* name : {"engine", "footsteps"}) {
+    for (const char* name : {"engine", "footsteps", "screech", "music_menu", "music_level"}) {
         const auto& s = loadClip(name)->samples;
         ASSERT_GT(s.size(), 2u);
         int widest = 0;

@@ -214,6 +214,31 @@ TEST_F(AudioSourceTest, TheListenerVolumeScalesEveryVoiceButStopsNothing) {
     EXPECT_FLOAT_EQ(audio().volume(), 1);
 }
 
+TEST_F(AudioSourceTest, MusicAndEffectsHaveVolumesOfTheirOwn) {
+    AudioSource& effect = source(clipOf(1.0), true);
+    AudioSource& music = source(clipOf(1.0), true);
+    music.music = true;
+    effect.play();
+    music.play();
+    auto gains = [] {
+        const auto v = audio().voices();
+        return std::make_pair(v.at(0).gain, v.at(1).gain);
+    };
+    audio().setMusicVolume(0);
+    EXPECT_EQ(gains(), std::make_pair(1.0f, 0.0f));
+    audio().setEffectsVolume(0);
+    audio().setMusicVolume(1);
+    EXPECT_EQ(gains(), std::make_pair(0.0f, 1.0f));
+    // The dialogs' volume comes on top of either.
+    audio().setVolume(0.5f);
+    EXPECT_EQ(gains(), std::make_pair(0.0f, 0.5f));
+    EXPECT_TRUE(effect.isPlaying());
+
+    resetProcessState();
+    EXPECT_FLOAT_EQ(audio().musicVolume(), 1);
+    EXPECT_FLOAT_EQ(audio().effectsVolume(), 1);
+}
+
 TEST_F(AudioSourceTest, LinearRolloffFollowsTheDistanceToTheListener) {
     AudioSource& s = source(clipOf(1.0), true);
     s.rolloff = Rolloff::Linear;

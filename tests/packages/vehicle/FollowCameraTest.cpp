@@ -117,6 +117,97 @@ TEST_F(FollowCameraTest, FollowByCallAndSwitchedOnLaterStartsInPlace) {
         "vehicle: scene: carcamera: FollowCamera.follow no object at path 'carZ'"));
 }
 
+// A thin wall across the line between carA's aim point and the camera's resting place.
+Object& wallBehind(VehicleWorld& w, const char* name, bool trigger) {
+    Object& o = w.scene.createObject(name);
+    o.transform().setPosition({0, 2, -3});
+    auto& box = o.addComponent<BoxCollider>();
+    box.size = {10, 6, 0.2f};
+    box.isTrigger = trigger;
+    return o;
+}
+
+// The view from the camera to what it aims at is clear of solids that are not carA's.
+bool seesCar(CameraWorld& s) {
+    const Vector3 at = s.a.position() + Vector3::up() * s.cam->lookHeight;
+    return s.cam->clearLength(at, s.cam->transform().position()) >=
+           distance(at, s.cam->transform().position()) - 1e-3f;
+}
+
+TEST_F(FollowCameraTest, NothingSolidComesBetweenTheCameraAndItsVehicle) {
+    CameraWorld s;
+    // A trigger and the vehicle's own parts do not count: the camera keeps its place.
+    wallBehind(s.w, "trigger wall", true);
+    Object& spoiler = s.w.scene.createObject("spoiler", s.a.object);
+    spoiler.transform().setLocalPosition({0, 1.6f, -2.2f});
+    spoiler.addComponent<BoxCollider>().size = {1.8f, 0.4f, 0.6f};
+    s.w.frames(120);  // the car settles on its springs
+    EXPECT_LT(distance(s.cam->transform().position(), behind(s.a, *s.cam)), 0.05f);
+
+    // A solid wall: the camera comes in in front of it at once and still aims at the car.
+    Object& wall = wallBehind(s.w, "wall", false);
+    s.w.frame();
+    EXPECT_GT(s.cam->transform().position().z, -3 + 0.1f);
+    EXPECT_LT(offAim(*s.cam, s.a), 0.5f);
+    for (int i = 0; i < 60; ++i) {
+        s.w.frame();
+        ASSERT_TRUE(seesCar(s)) << "frame " << i;
+        ASSERT_GT(s.cam->transform().position().z, -3 + 0.1f) << "frame " << i;
+    }
+
+    // The wall gone, it eases back out to its place rather than jumping there.
+    s.w.scene.destroy(wall);
+    s.w.frame();
+    const float firstStep = distance(s.cam->transform().position(), behind(s.a, *s.cam));
+    EXPECT_GT(firstStep, 1);
+    s.w.frames(300);
+    EXPECT_LT(distance(s.cam->transform().position(), behind(s.a, *s.cam)), 0.05f);
+}
+
+TEST_F(FollowCameraTest, ACrashShakesTheViewBrieflyAndItSettlesWhereItWas) {
+    CameraWorld s;
+    s.w.frames(120);
+    const Vector3 steady = s.cam->transform().position();
+    // Only the cameras that follow the crashed vehicle shake.
+    FollowCamera::shakeFollowersOf(*s.b.object);
+    s.w.frame();
+    EXPECT_LT(distance(s.cam->transform().position(), steady), 1e-3f);
+    FollowCamera::shakeFollowersOf(*s.a.object, 0.25f, 0.4f);
+    float furthest = 0;
+    for (int i = 0; i < 24; ++i) {
+        s.w.frame();
+        furthest = std::max(furthest, distance(s.cam->transform().position(), steady));
+    }
+    EXPECT_GT(furthest, 0.05f);
+    EXPECT_LE(furthest, 0.36f);  // two wobbles of at most 0.25 m
+    s.w.frames(10);
+    EXPECT_LT(distance(s.cam->transform().position(), steady), 1e-3f);
+}
+
+TEST_F(FollowCameraTest, TheViewsFromAboveAndFromInside) {
+    CameraWorld s;
+    s.w.frames(60);
+    const Vector3 car = s.a.position();
+    s.cam->view = vehicle::CameraView::Above;
+    s.cam->snap();
+    EXPECT_NEAR(s.cam->transform().position().y, car.y + s.cam->aboveHeight, 0.01f);
+    EXPECT_NEAR(s.cam->transform().position().z, car.z - s.cam->aboveBack, 0.01f);
+    EXPECT_LT(offAim(*s.cam, s.a), 0.5f);
+
+    // Inside it rides with the car at the driver's eyes, looking ahead, and eases nothing.
+    s.cam->view = vehicle::CameraView::Inside;
+    s.cam->snap();
+    s.w.press(1, VehicleWorld::centre(0, Control::Race));
+    for (int i = 0; i < 60; ++i) {
+        s.w.frame();
+        const Transform& t = s.a.object->transform();
+        const Vector3 seat =
+            t.position() + t.forward() * s.cam->insideForward + t.up() * s.cam->insideHeight;
+        ASSERT_LT(distance(s.cam->transform().position(), seat), 0.01f) << "frame " << i;
+        ASSERT_GT(dot(s.cam->transform().forward(), t.forward()), 0.99f) << "frame " << i;
+    }
+}
+
 TEST_F(FollowCameraTest, AGoneTargetLeavesTheCameraWhereItIs) {
     CameraWorld s;
     s.w.frames(5);

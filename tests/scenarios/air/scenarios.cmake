@@ -21,3 +21,7 @@ haulage_scenario(air_back_to_cars
 
 # The committed scene files are what the generator writes.
 haulage_generated_scenes(air air)
+
+# The plane's engine sounds through the flight.
+haulage_scenario(air_engine
+  ARGS --headless --quiet --ladder air --scene level1 --script ${air}/engine.script EXIT 0)

@@ -83,3 +83,13 @@ haulage_scenario(flow_settings_services
 haulage_scenario(flow_pause_give_up
   ARGS --headless --scene ${standin} --index 3 --script ${flow}/pause_give_up.script
   EXIT 0)
+
+# The level list's stars and best times, and the carousel opened at the furthest open level.
+haulage_scenario(flow_levellist_stars
+  ARGS --headless --quiet --script ${flow}/levellist_stars.script
+  EXIT 0)
+
+# The sound and music switches of the settings screen; the music loops.
+haulage_scenario(flow_settings_sound
+  ARGS --headless --quiet --script ${flow}/settings_sound.script
+  EXIT 0)

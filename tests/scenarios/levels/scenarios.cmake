@@ -6,7 +6,9 @@ set(levels ${CMAKE_CURRENT_LIST_DIR})
 set(every_level_won)
 foreach(level RANGE 1 15)
   math(EXPR index "${level} + 2")
-  list(APPEND every_level_won "autoplay: level${level} \\(scene ${index}\\): won in")
+  # The star times are chosen so that the autopilot's wins earn at least two stars.
+  list(APPEND every_level_won
+       "autoplay: level${level} \\(scene ${index}\\): won in [0-9]+ frames \\([0-9.]+ s\\), [0-9]+ crash(es)?, [23] stars")
 endforeach()
 haulage_scenario(levels_autoplay_all
   ARGS --headless --quiet --autoplay all
@@ -41,3 +43,25 @@ haulage_scenario(levels_pause_keys
 # The pad's arrows move a focus over the pause dialog's buttons and A clicks the focused one.
 haulage_scenario(levels_pad_dialog
   ARGS --headless --quiet --scene level1 --script ${levels}/pad_dialog.script EXIT 0)
+
+# The driven car's engine and tyres sound (see the script).
+haulage_scenario(levels_sounds
+  ARGS --headless --quiet --scene level1 --script ${levels}/sounds.script EXIT 0)
+
+# A win's stars, best time and cash, kept at their best over a worse second win.
+haulage_scenario(levels_stars
+  ARGS --headless --quiet --scene level3 --script ${levels}/stars.script EXIT 0)
+
+# The camera button's three views.
+haulage_scenario(levels_camera_views
+  ARGS --headless --quiet --scene level1 --script ${levels}/camera_views.script EXIT 0)
+
+# A lost life blinks where its icon went out.
+haulage_scenario(levels_lost_life
+  ARGS --headless --quiet --scene level3 --script ${levels}/lost_life.script EXIT 0)
+
+# The camera stays under the upper deck, in sight of the car, at the deck hand-overs.
+foreach(level 5 10 15)
+  haulage_scenario(levels_deck_view_${level}
+    ARGS --headless --quiet --scene level${level} --script ${levels}/deck_view.script EXIT 0)
+endforeach()

@@ -36,3 +36,7 @@ haulage_scenario(pizza_cash_reward
 
 # The committed scene files are what their generator writes.
 haulage_generated_scenes(pizza pizza)
+
+# A pizza win's stars go under the pizza ladder's keys, with no cash by stars.
+haulage_scenario(pizza_stars
+  ARGS --headless --quiet --ladder pizza --scene level1 --script ${pizza}/stars.script EXIT 0)

@@ -90,7 +90,8 @@ const std::vector<char32_t>& atlasCharacters() {
         std::vector<char32_t> v;
         for (char32_t c = 0x20; c < 0x7F; ++c) v.push_back(c);
         for (char32_t c = 0xA0; c <= 0xFF; ++c) v.push_back(c);
-        for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC})
+        for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC,
+                           0x2605, 0x2606})  // ... and the filled and hollow stars of a rating
             v.push_back(c);
         return v;
     }();
