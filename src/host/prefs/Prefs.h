@@ -3,6 +3,7 @@
 // memory only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ class Prefs {
     // Writes the file if dirty; called by the frame loop at the end of each frame. A failed
     // write is reported once and retried at the next flush.
     void flush();
+    // Files written so far; a front end whose storage needs its own commit (the browser's)
+    // watches it.
+    std::uint64_t writes() const { return writes_; }
 
     // Replaces the contents with what `path` holds (missing file: empty) and makes later
     // flushes go there. Unflushed changes are dropped. An empty path means useMemory().
@@ -42,6 +46,7 @@ class Prefs {
     std::string path_;
     bool dirty_ = false;
     bool writeFailing_ = false;  // the failure has been reported; quiet until a write succeeds
+    std::uint64_t writes_ = 0;
 };
 
 // The process's store.
