@@ -49,7 +49,7 @@ function(haulage_web_programs)
   target_link_options(haulage_page PRIVATE
     -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sEXIT_RUNTIME=1
     -lidbfs.js
-    "SHELL:-sEXPORTED_RUNTIME_METHODS=[\"callMain\",\"FS\",\"IDBFS\",\"addRunDependency\",\"removeRunDependency\"]"
+    "SHELL:-sEXPORTED_RUNTIME_METHODS=[\"ccall\",\"UTF8ToString\",\"FS\",\"IDBFS\",\"addRunDependency\",\"removeRunDependency\"]"
     "SHELL:--preload-file ${src}/scenes@${src}/scenes"
     "SHELL:--preload-file ${PROJECT_BINARY_DIR}/assets@${PROJECT_BINARY_DIR}/assets"
     "SHELL:--preload-file ${font}@${PROJECT_BINARY_DIR}/assets/fonts/DejaVuSans.ttf"

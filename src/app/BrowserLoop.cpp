@@ -6,8 +6,16 @@
 #include <SDL.h>
 #include <emscripten/emscripten.h>
 
+#include <climits>
 #include <memory>
+#include <string>
 #include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "host/prefs/Prefs.h"
+#include "host/scene/SceneDump.h"
+#include "host/scene/SceneManager.h"
 
 namespace app {
 
@@ -19,9 +27,12 @@ struct BrowserRun {
     std::function<void(int)> done;
 };
 
+// clang-format off
 EM_JS(void, page_frame_shown, (), {
     const h = Module["haulage"];
-    if (h&& h.firstFrameMs == = null) h.firstFrameMs = performance.now();
+    if (!h) return;
+    if (h.firstFrameMs == null) h.firstFrameMs = performance.now();
+    h.frames++;
 });
 
 void browserFrame(void* arg) {
@@ -40,6 +51,7 @@ EM_JS(void, page_commit_saves, (), {
     const h = Module["haulage"];
     if (h && h.commitSaves) h.commitSaves();
 });
+// clang-format on
 
 void pushKey(SDL_EventType type) {
     SDL_Event e{};
@@ -70,5 +82,31 @@ extern "C" EMSCRIPTEN_KEEPALIVE void haulage_back_pressed() {
     app::pushKey(SDL_KEYDOWN);
     app::pushKey(SDL_KEYUP);
 }
+
+// What the page's tests read of the running game, and the one thing they write: the scene index
+// (-1 before the first load), the scene as --dump prints it, a preference (INT_MIN when unset),
+// and a preference written as the game writes one (saved at the end of the next frame).
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int haulage_scene_index() {
+    return host::scenes().currentIndex();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* haulage_scene_dump() {
+    static std::string text;
+    const host::Scene* scene = host::scenes().current();
+    text = scene ? host::dumpScene(*scene).dump() : std::string("null");
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int haulage_pref(const char* key) {
+    return host::prefs().hasKey(key) ? host::prefs().getInt(key) : INT_MIN;
+}
+
+EMSCRIPTEN_KEEPALIVE void haulage_set_pref(const char* key, int value) {
+    host::prefs().setInt(key, value);
+}
+
+}  // extern "C"
 
 #endif

@@ -21,6 +21,8 @@
     }
     const hash = decodeURIComponent(location.hash.replace(/^#/, "")).trim();
     if (hash) args.push(...hash.split(/\s+/));
+    // The autopilot plays headless, as fast as the game runs: the page stays still meanwhile.
+    if (args.includes("--autoplay") && !args.includes("--headless")) args.unshift("--headless");
     return args;
   }
 
@@ -110,7 +112,8 @@
     savesCommitted: 0,
     running: false,
     exitStatus: null,
-    firstFrameMs: null,
+    firstFrameMs: null,  // since the page began loading
+    frames: 0,
     noFullscreen: new URLSearchParams(location.search).has("nofullscreen"),
     commitSaves: commitSaves,
     openUrl: openUrl,

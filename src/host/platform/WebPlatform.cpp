@@ -15,17 +15,19 @@ namespace host {
 namespace {
 
 // The page's script (web/haulage.js) answers through Module.haulage.
+// clang-format off
 EM_JS(int, web_open_url, (const char* url), {
     const h = Module["haulage"];
     return h && h.openUrl ? (h.openUrl(UTF8ToString(url)) ? 1 : 0) : 0;
 });
 
 EM_JS(void, web_vibrate, (int ms), {
-    if (typeof navigator != = "undefined" && navigator.vibrate) navigator.vibrate(ms);
+    if (typeof navigator != "undefined" && navigator.vibrate) navigator.vibrate(ms);
 });
+// clang-format on
 
-// As long as a phone's own short buzz.
-constexpr int kVibrateMs = 400;
+// One short vibration.
+constexpr int kVibrateMs = 200;
 
 }  // namespace
 
