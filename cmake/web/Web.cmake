@@ -20,11 +20,25 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 set(HAULAGE_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 
 function(haulage_web_programs)
-  # Programs that run under node (tools, tests, the headless game) see the machine's files.
-  set(dirs ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools)
   if(HAULAGE_BUILD_TESTS)
-    list(APPEND dirs ${PROJECT_SOURCE_DIR}/tests)
+    # Floating-point text against the native build's: scripts/test-web.sh writes the table with
+    # tests/web/float_table.cpp built natively.
+    add_executable(test_web_float_text ${PROJECT_SOURCE_DIR}/tests/web/float_text_test.cpp)
+    haulage_warnings(test_web_float_text)
+    add_test(NAME web.float_text
+      COMMAND test_web_float_text ${PROJECT_BINARY_DIR}/float_table.txt)
   endif()
+
+  # Native-only tests that are not even built here (cmake/web/native_only.txt says why).
+  foreach(t test_host_rendergl haulage_alloc_counter)
+    if(TARGET ${t})
+      set_target_properties(${t} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    endif()
+  endforeach()
+
+  # Programs that run under node (tools, tests, the headless game) see the machine's files.
+  set(dirs ${PROJECT_SOURCE_DIR})
+  set(node_programs)
   while(dirs)
     list(POP_FRONT dirs dir)
     get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -34,9 +48,23 @@ function(haulage_web_programs)
       get_target_property(type ${t} TYPE)
       if(type STREQUAL "EXECUTABLE" AND NOT t STREQUAL "haulage_page")
         target_link_options(${t} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
+        get_target_property(excluded ${t} EXCLUDE_FROM_ALL)
+        if(NOT excluded)
+          list(APPEND node_programs ${t})
+        endif()
       endif()
     endforeach()
   endwhile()
+  # Made executable, their first line running node, so that tests start them as programs.
+  set(files)
+  foreach(t ${node_programs})
+    list(APPEND files $<TARGET_FILE:${t}>)
+  endforeach()
+  string(REPLACE ";" "\\;" files "${files}")
+  add_custom_target(haulage_node_programs ALL
+    COMMAND ${CMAKE_COMMAND} "-DFILES=${files}"
+      -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/node_program.cmake)
+  add_dependencies(haulage_node_programs ${node_programs})
 
   # The game for the page: WebGL 2, sound, saves in IndexedDB, the data preloaded.
   set(src ${PROJECT_SOURCE_DIR})

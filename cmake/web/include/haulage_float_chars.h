@@ -68,13 +68,16 @@ std::to_chars_result toChars(char* first, char* last, T value) {
         char d[24];
         int exp = 0;
         const int len = shortestDigits(std::fabs(value), d, exp);
-        // Fixed: digits with the point placed, zeros where needed.
+        // Fixed: the digits with the point placed. A whole number whose shortest digits stop
+        // before its units is written exactly: as short as padding with zeros, and nearer.
         char fixed[64];
         int f = 0;
-        if (exp >= 0) {
-            for (int i = 0; i <= exp || i < len; ++i) {
+        if (exp >= len - 1) {
+            f = std::snprintf(fixed, sizeof fixed, "%.0f", static_cast<double>(std::fabs(value)));
+        } else if (exp >= 0) {
+            for (int i = 0; i < len; ++i) {
                 if (i == exp + 1) fixed[f++] = '.';
-                fixed[f++] = i < len ? d[i] : '0';
+                fixed[f++] = d[i];
             }
         } else {
             fixed[f++] = '0';
@@ -108,7 +111,8 @@ std::to_chars_result toChars(char* first, char* last, T value) {
 template <class T>
 std::from_chars_result fromChars(const char* first, const char* last, T& value) {
     const char* p = first;
-    if (p < last && *p == '-') ++p;
+    const bool negative = p < last && *p == '-';
+    if (negative) ++p;
     if (p == last) return {first, std::errc::invalid_argument};
     const bool word = (*p | 0x20) == 'i' || (*p | 0x20) == 'n';
     const bool digit = (*p >= '0' && *p <= '9') || (*p == '.' && p + 1 < last && p[1] >= '0' &&
@@ -117,16 +121,11 @@ std::from_chars_result fromChars(const char* first, const char* last, T& value) 
     // A copy that stops where the general format stops (no hexadecimal after "0x").
     char buf[128];
     std::size_t n = 0;
-    bool seenX = false;
-    for (const char* c = first; c < last && n + 1 < sizeof buf; ++c) {
-        if (!word && (*c == 'x' || *c == 'X')) {
-            seenX = true;
-            break;
-        }
+    for (const char* c = p; c < last && n + 1 < sizeof buf; ++c) {
+        if (!word && (*c == 'x' || *c == 'X')) break;
         buf[n++] = *c;
     }
     buf[n] = 0;
-    (void)seenX;
     char* end = nullptr;
     errno = 0;
     T r;
@@ -135,9 +134,10 @@ std::from_chars_result fromChars(const char* first, const char* last, T& value) 
     else
         r = std::strtod(buf, &end);
     if (end == buf) return {first, std::errc::invalid_argument};
-    const char* stop = first + (end - buf);
+    const char* stop = p + (end - buf);
     if (errno == ERANGE && (std::isinf(r) || r == 0)) return {stop, std::errc::result_out_of_range};
-    value = r;
+    // The sign by copysign: arithmetic on a NaN (negating it) may drop its sign.
+    value = negative ? std::copysign(r, T(-1)) : r;
     return {stop, std::errc()};
 }
 
