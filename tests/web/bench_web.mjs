@@ -1,11 +1,12 @@
 // Figures of the browser build in headless Chromium (bench/README.md, "The browser build"):
 // the time from the page's start to the first menu frame, and level15 played in the page at
 // 1280 x 720: frames per second and the browser's busy time per frame.
-//   node tests/web/bench_web.mjs SITE_DIR [SECONDS]
+//   node tests/web/bench_web.mjs SITE_DIR [SECONDS [SCREENSHOT.png]]
+import { writeFileSync } from "node:fs";
 import { Browser } from "./cdp.mjs";
 import { serve } from "./serve.mjs";
 
-const [siteDir, secondsArg] = process.argv.slice(2);
+const [siteDir, secondsArg, shot] = process.argv.slice(2);
 const seconds = Number(secondsArg || 10);
 const server = await serve(siteDir);
 const base = `http://127.0.0.1:${server.address().port}/`;
@@ -51,6 +52,7 @@ const frames = f1 - f0;
 const busyMs = ((m1.TaskDuration - m0.TaskDuration) * 1000) / frames;
 const scriptMs = ((m1.ScriptDuration - m0.ScriptDuration) * 1000) / frames;
 console.log(`level15 at 1280x720: ${(frames / elapsed).toFixed(1)} frames/s over ${elapsed.toFixed(1)} s; browser busy ${busyMs.toFixed(2)} ms a frame, of which script ${scriptMs.toFixed(2)} ms`);
+if (shot) writeFileSync(shot, await page.screenshot());
 await page.touch("touchEnd", []);
 await browser.close();
 server.close();

@@ -34,14 +34,20 @@ const browser = await Browser.launch();
 let failures = 0;
 const results = {};
 
-async function check(name, fn) {
+// Each check has a time limit: a browser that stops answering fails it rather than hanging.
+async function check(name, fn, limitMs = 120000) {
   const t0 = Date.now();
+  let timer;
   try {
-    await fn();
+    await Promise.race([fn(), new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new Error(`no end after ${limitMs / 1000} s`)), limitMs);
+    })]);
     console.log(`browser: ${name}: passed (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
   } catch (e) {
     failures++;
     console.log(`browser: ${name}: FAILED: ${e.message || e}`);
+  } finally {
+    clearTimeout(timer);
   }
 }
 
@@ -135,6 +141,17 @@ await check("two fingers: race held with the left arrow drives car 1 forward and
   assert(turned > 2, `car 1 turned ${turned.toFixed(2)} degrees while left was held`);
 });
 
+await check("the tab going to the background pauses the level through its pause dialog", async () => {
+  const paused = () => dump(page).then((d) => find(d.objects, "Canvas/dialogs/paused"));
+  assert(!(await paused()).active, "the pause dialog showed before the tab was hidden");
+  await page.eval(`Object.defineProperty(document, "hidden", { value: true, configurable: true });
+                   Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+                   document.dispatchEvent(new Event("visibilitychange"))`);
+  await waitFrames(page, 5);
+  assert((await paused()).active, "the pause dialog did not show after the tab was hidden");
+  writeFileSync(join(screensDir, "paused.png"), await page.screenshot());
+});
+
 await check("a preference written before a reload is read after it", async () => {
   const value = 1000 + Math.floor(Math.random() * 100000);
   await page.eval(`Module.ccall("haulage_set_pref", null, ["string", "number"], ["WebReloadCheck", ${value}])`);
@@ -153,6 +170,28 @@ await check("a preference written before a reload is read after it", async () =>
   assert(!/prefs:/.test(log), `the preferences file was reported:\n${log}`);
 });
 
+await check("the browser's back button is the back key: the main menu asks before quitting", async () => {
+  await waitFrames(page, 5);
+  const exitDialog = () => dump(page).then((d) => find(d.objects, "dialogexit"));
+  assert(!(await exitDialog()).active, "the exit dialog showed before the back button");
+  await page.eval("history.back()");
+  await waitFrames(page, 5);
+  assert((await exitDialog()).active, "the back button did not bring up the exit dialog");
+  await tap(page, at(810, 300));  // No
+  assert(!(await exitDialog()).active, "No did not close the exit dialog");
+  assert((await sceneIndex(page)) === 0, "the game left the main menu");
+});
+
+await check("MORE APPS opens its address from inside the tap", async () => {
+  // The new tab comes to the front and the game's tab stops drawing and answering input: the
+  // finger's lift is sent without waiting for its answer.
+  page.touch("touchStart", [at(470, 310)]).catch(() => {});
+  setTimeout(() => page.touch("touchEnd", []).catch(() => {}), 100);
+  const opened = await page.waitFor("window.haulagePage.opened.length > 0 && window.haulagePage.opened",
+                                    10000, "an address opened by the page");
+  assert(/^https?:/.test(opened[0]), `opened ${opened[0]}`);
+});
+
 await check("--autoplay 1 as page arguments wins level 1 in the browser", async () => {
   const t0 = Date.now();
   await open(page, "?autoplay=1&quiet");
@@ -164,7 +203,7 @@ await check("--autoplay 1 as page arguments wins level 1 in the browser", async 
   assert(/autoplay: level1 \(scene 3\): won in/.test(log), `no win in the log:\n${log}`);
   assert(status === 0, `exit status ${status}:\n${log}`);
   results.autoplayLine = log.split("\n").find((l) => l.startsWith("autoplay: level1"));
-});
+}, 300000);
 
 await browser.close();
 server.close();

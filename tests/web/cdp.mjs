@@ -31,6 +31,11 @@ export class Browser {
     const child = spawn(findChromium(), args, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
     const b = new Browser(child, profile);
     child.stderr.on("data", (d) => { b.stderr += d; });
+    // However the test ends, its browser ends with it.
+    process.on("exit", () => {
+      if (child.exitCode === null) child.kill("SIGKILL");
+      rmSync(profile, { recursive: true, force: true });
+    });
     return b;
   }
 
@@ -115,11 +120,17 @@ export class Page {
     return r.result.value;
   }
 
-  // Polls `expression` until it is truthy; returns its value.
+  // Polls `expression` until it is truthy; returns its value. A page navigating meanwhile
+  // (evaluation fails, or the old document answers) is polled again.
   async waitFor(expression, timeoutMs, what) {
     const until = Date.now() + timeoutMs;
     for (;;) {
-      const v = await this.eval(expression);
+      let v = null;
+      try {
+        v = await this.eval(expression);
+      } catch (e) {
+        if (Date.now() > until) throw e;
+      }
       if (v) return v;
       if (Date.now() > until) throw new Error(`timed out after ${timeoutMs} ms waiting for ${what || expression}\n--- page log ---\n${this.console.slice(-40).join("\n")}`);
       await new Promise((r) => setTimeout(r, 50));
