@@ -138,7 +138,7 @@ build_bullet() {
   echo "web: building Bullet for the web"
   local s=$deps/src/bullet/src
   local part
-  for part in LinearMath BulletCollision BulletDynamics BulletSoftBody; do
+  for part in LinearMath BulletCollision BulletDynamics; do
     (cd "$s" && find "$part" -name '*.cpp') |
       compile_archive "$s" "$prefix/lib/lib$part.a" em++ -O2 -I. -Wno-unused-but-set-variable
   done

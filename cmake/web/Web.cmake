@@ -48,6 +48,16 @@ function(haulage_web_programs)
       get_target_property(type ${t} TYPE)
       if(type STREQUAL "EXECUTABLE" AND NOT t STREQUAL "haulage_page")
         target_link_options(${t} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
+        # The code is optimised when compiled; binaryen's pass over the linked program (half a
+        # minute a program) is kept for the game, whose speed the benchmarks compare.
+        if(NOT t STREQUAL "haulage")
+          target_link_options(${t} PRIVATE -O1)
+        endif()
+        # Test programs' own files (not the game's libraries they test) compile at -O1: a
+        # third less time for a suite that runs in seconds either way.
+        if(t MATCHES "^test_")
+          target_compile_options(${t} PRIVATE -O1)
+        endif()
         get_target_property(excluded ${t} EXCLUDE_FROM_ALL)
         if(NOT excluded)
           list(APPEND node_programs ${t})

@@ -155,6 +155,14 @@
     onExit: function (status) {
       page.running = false;
       page.exitStatus = status;
+      if (Module.arguments.includes("--headless")) return;  // a run for its output
+      // The player quit (the exit dialog): leave the page as the back key leaves an app, past
+      // the history entry the page added; opened directly, offer to start again.
+      loading.classList.remove("done");
+      loading.classList.add("failed");
+      loadingText.textContent = "Haulage has closed. Tap to play again.";
+      loading.addEventListener("click", function () { location.reload(); });
+      if (history.length > 2) history.go(-2);
     },
     onAbort: function (what) {
       page.running = false;
