@@ -102,6 +102,11 @@
     trapBack();
   });
 
+  // The game also ends when the page is reloaded or closed; that is no quit of the player's.
+  let leaving = false;
+  window.addEventListener("beforeunload", function () { leaving = true; }, { capture: true });
+  window.addEventListener("pagehide", function () { leaving = true; }, { capture: true });
+
   function showProgress(done, total) {
     loadingFill.style.width = (total ? Math.round((100 * done) / total) : 0) + "%";
   }
@@ -155,7 +160,8 @@
     onExit: function (status) {
       page.running = false;
       page.exitStatus = status;
-      if (Module.arguments.includes("--headless")) return;  // a run for its output
+      // A run for its output, or the page going away (the game ends with it): nothing to do.
+      if (Module.arguments.includes("--headless") || leaving) return;
       // The player quit (the exit dialog): leave the page as the back key leaves an app, past
       // the history entry the page added; opened directly, offer to start again.
       loading.classList.remove("done");
