@@ -167,11 +167,16 @@ build_bullet
 [ $tests -eq 1 ] && build_gtest
 
 # ---- the game -------------------------------------------------------------------------------
-build_tests=OFF
-[ $tests -eq 1 ] && build_tests=ON
+# Tests on with --tests; without it a build that has them keeps them (switching rebuilds all).
+test_option=()
+if [ $tests -eq 1 ]; then
+  test_option=(-DHAULAGE_BUILD_TESTS=ON)
+elif [ ! -f "$out/CMakeCache.txt" ]; then
+  test_option=(-DHAULAGE_BUILD_TESTS=OFF)
+fi
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/web/Toolchain.cmake" \
-  -DHAULAGE_WEB_PREFIX="$prefix" -DHAULAGE_BUILD_TESTS=$build_tests -DHAULAGE_BUILD_BENCH=OFF \
+  -DHAULAGE_WEB_PREFIX="$prefix" "${test_option[@]}" -DHAULAGE_BUILD_BENCH=OFF \
   ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} \
   >/dev/null
 targets=(haulage_site)
