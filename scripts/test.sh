@@ -30,3 +30,4 @@ ASAN_OPTIONS="$asan:detect_leaks=0" \
 
 # Fuzzing: a bounded time for each target (see fuzz/README.md).
 ASAN_OPTIONS="$asan:detect_leaks=1" bash fuzz/run.sh build-asan "${FUZZ_SECONDS:-20}"
+bash scripts/test-web.sh  # the browser build: node tests and headless Chromium

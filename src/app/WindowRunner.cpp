@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 
+#include "app/BrowserLoop.h"
 #include "app/FreeCamera.h"
 #include "app/LiveReload.h"
 #include "app/RunSetup.h"
@@ -26,6 +28,7 @@
 #include "host/engine/Runtime.h"
 #include "host/input/Input.h"
 #include "host/platform/DesktopPlatform.h"
+#include "host/platform/WebPlatform.h"
 #include "host/prefs/Prefs.h"
 #include "host/render/gl/GlRenderer.h"
 #include "host/scene/SceneManager.h"
@@ -75,15 +78,23 @@ class WindowLoop {
 
     // Returns -1 when the game is running, else the exit status.
     int start();
-    // Runs frames until the window closes, the game quits or --frames is reached; returns the
-    // exit status.
+    // One frame; returns -1 while the game goes on, else the exit status (the window closed,
+    // the game quit, --frames reached).
+    int step();
+    // Runs frames until step() ends the run; returns the exit status.
     int run();
+
+    // Called after a frame that wrote the preferences file.
+    std::function<void()> onSaved;
+    // The browser calls step() once a display refresh and waits for the display itself.
+    bool browserLoop = false;
 
   private:
     bool pollEvents();  // false: the player closed the window
     void refreshSizes();
     float frameTime();
     int present();
+    int finish();
     void reloadIfChanged();  // live reload, between frames
     void stepPilot(float dt);
 
@@ -109,13 +120,20 @@ class WindowLoop {
     std::unique_ptr<autoplay::LevelPilot> pilot_;
     autoplay::Fingers fingers_;
     std::uint64_t pilotScene_ = 0;  // the scene manager's load count for the pilot's level
+    std::uint64_t savedWrites_ = 0;
 };
 
 int WindowLoop::start() {
+#ifdef __EMSCRIPTEN__
+    // The browser build is the phone version: touch mode unless told otherwise.
+    host::setPlatformServices(std::make_unique<host::WebPlatform>());
+    const host::Platform platform = o_.platformGiven ? o_.platform : host::Platform::Android;
+#else
     host::setPlatformServices(std::make_unique<host::DesktopPlatform>());
     // The autopilot plays on the platform it plays on headless.
     const host::Platform platform =
         o_.platformGiven || !o_.autoplay.empty() ? o_.platform : host::Platform::Editor;
+#endif
     host::input().setPlatform(platform);
     input_.setTouchMode(platform != host::Platform::Editor);
     input_.setKeyboardAxis(!isPhone(platform));
@@ -192,7 +210,7 @@ float WindowLoop::frameTime() {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     double seconds =
         static_cast<double>(now - lastTick_) / static_cast<double>(SDL_GetPerformanceFrequency());
-    if (!fixedStep_ && !window_.vsync() && o_.vsync && seconds < kMinFrameSeconds) {
+    if (!fixedStep_ && !browserLoop && !window_.vsync() && o_.vsync && seconds < kMinFrameSeconds) {
         SDL_Delay(static_cast<std::uint32_t>((kMinFrameSeconds - seconds) * 1000.0));
         return frameTime();
     }
@@ -267,44 +285,51 @@ void WindowLoop::stepPilot(float dt) {
     fingers_.apply();
 }
 
-int WindowLoop::run() {
-    while (lastFrame_ == 0 || frame_ < lastFrame_) {
-        ++frame_;
-        host::input().beginFrame();
-        input_.beginFrame();
-        if (!pollEvents()) break;
-        const float dt = frameTime();
-        input_.endEvents(dt);
-        if (pauseNow_) {
-            pauseNow_ = false;
-            if (host::Scene* s = runtime_.scene()) sendApplicationPause(*s);
-        }
-        freeCamera_.update(dt);
-        if (pilot_) {
-            stepPilot(dt);
-        } else {
-            reloadIfChanged();
-        }
-        script_.frame(frame_);
-        const std::uint64_t loadsBefore = host::scenes().loads();
-        runtime_.frame(dt);
-        audio_.submit(host::audio());
-        // A scene that arrived at the end of this frame has not run its first frame yet (a
-        // level's intro is not up, its HUD is): the last picture stays on screen one frame
-        // longer rather than show it so, and an F12 screenshot waits for the next picture.
-        // The screenshot of the run's last frame is still taken.
-        const bool unstarted = host::scenes().loads() != loadsBefore;
-        if (!unstarted || (!o_.screenshot.empty() && frame_ == lastFrame_)) {
-            if (int status = present(); status >= 0) return status;
-        }
-        // The sound device opens once the first frame is on screen: opening it (slow on a
-        // machine without one) does not hold up the first picture, and the first frame has
-        // nothing to play yet.
-        if (frame_ == 1) audio_.open();
-        std::fflush(stdout);
-        if (host::scenes().quitRequested() || host::platform().quitRequested()) break;
-        if (window_.minimized()) SDL_Delay(10);
+int WindowLoop::step() {
+    if (lastFrame_ != 0 && frame_ >= lastFrame_) return finish();
+    ++frame_;
+    host::input().beginFrame();
+    input_.beginFrame();
+    if (!pollEvents()) return finish();
+    const float dt = frameTime();
+    input_.endEvents(dt);
+    if (pauseNow_) {
+        pauseNow_ = false;
+        if (host::Scene* s = runtime_.scene()) sendApplicationPause(*s);
     }
+    freeCamera_.update(dt);
+    if (pilot_) {
+        stepPilot(dt);
+    } else {
+        reloadIfChanged();
+    }
+    script_.frame(frame_);
+    const std::uint64_t loadsBefore = host::scenes().loads();
+    runtime_.frame(dt);
+    audio_.submit(host::audio());
+    // A scene that arrived at the end of this frame has not run its first frame yet (a
+    // level's intro is not up, its HUD is): the last picture stays on screen one frame
+    // longer rather than show it so, and an F12 screenshot waits for the next picture.
+    // The screenshot of the run's last frame is still taken.
+    const bool unstarted = host::scenes().loads() != loadsBefore;
+    if (!unstarted || (!o_.screenshot.empty() && frame_ == lastFrame_)) {
+        if (int status = present(); status >= 0) return status;
+    }
+    // The sound device opens once the first frame is on screen: opening it (slow on a
+    // machine without one) does not hold up the first picture, and the first frame has
+    // nothing to play yet.
+    if (frame_ == 1) audio_.open();
+    if (host::prefs().writes() != savedWrites_) {
+        savedWrites_ = host::prefs().writes();
+        if (onSaved) onSaved();
+    }
+    std::fflush(stdout);
+    if (host::scenes().quitRequested() || host::platform().quitRequested()) return finish();
+    if (window_.minimized() && !browserLoop) SDL_Delay(10);
+    return -1;
+}
+
+int WindowLoop::finish() {
     if (!o_.screenshot.empty() && frame_ < lastFrame_) {
         std::fprintf(
             stderr, "haulage: the run ended at frame %llu, before the screenshot at frame %llu\n",
@@ -314,6 +339,36 @@ int WindowLoop::run() {
     }
     return finishRun(o_, script_);
 }
+
+int WindowLoop::run() {
+    int status = -1;
+    while ((status = step()) < 0) {
+    }
+    return status;
+}
+
+// The window, its renderer and the frame loop, made and closed in that order.
+struct WindowGame {
+    Window window;
+    std::unique_ptr<host::GlRenderer> renderer;
+    std::unique_ptr<WindowLoop> loop;
+
+    // Returns -1 when the game is ready to run its frames, else the exit status.
+    int open(const Options& o) {
+        std::string error;
+        if (!window.open("Haulage", o.screenWidth, o.screenHeight, o.vsync, error)) {
+            std::fprintf(stderr, "haulage: %s\n", error.c_str());
+            return 2;
+        }
+        renderer = std::make_unique<host::GlRenderer>();
+        if (!renderer->init(error)) {
+            std::fprintf(stderr, "haulage: cannot start drawing: %s\n", error.c_str());
+            return 2;
+        }
+        loop = std::make_unique<WindowLoop>(o, window, *renderer);
+        return loop->start();
+    }
+};
 
 }  // namespace
 
@@ -328,22 +383,26 @@ int runWindowed(const Options& o) {
     }
     // Before the renderer, which reads the font and reports a file it cannot use.
     printLog(o);
-    int status = 2;
-    {
-        Window window;
-        if (!window.open("Haulage", o.screenWidth, o.screenHeight, o.vsync, error)) {
-            std::fprintf(stderr, "haulage: %s\n", error.c_str());
-        } else {
-            host::GlRenderer renderer;
-            if (!renderer.init(error)) {
-                std::fprintf(stderr, "haulage: cannot start drawing: %s\n", error.c_str());
-            } else {
-                WindowLoop loop(o, window, renderer);
-                status = loop.start();
-                if (status < 0) status = loop.run();
-            }
-        }
+    auto game = std::make_unique<WindowGame>();
+    int status = game->open(o);
+#ifdef __EMSCRIPTEN__
+    if (status < 0) {
+        // The browser owns the frame loop from here: it calls the game once a display refresh
+        // and this function returns at once, the game living on in the loop.
+        game->loop->browserLoop = true;
+        game->loop->onSaved = commitSaves;
+        WindowGame* g = game.release();
+        runInBrowser([g] { return g->loop->step(); },
+                     [g](int) {
+                         delete g;
+                         SDL_Quit();
+                     });
+        return 0;
     }
+#else
+    if (status < 0) status = game->loop->run();
+#endif
+    game.reset();
     SDL_Quit();
     return status;
 }

@@ -50,6 +50,12 @@ std::vector<std::string> urlOpenerCommand(std::string_view url) {
     return {"xdg-open", std::string(url)};
 }
 
+#ifdef __EMSCRIPTEN__
+// A page starts no programs: the browser build opens addresses through the page instead.
+bool spawnDetached(const std::vector<std::string>&) {
+    return false;
+}
+#else
 bool spawnDetached(const std::vector<std::string>& argv) {
     if (argv.empty() || argv[0].empty()) return false;
     // Everything the children need is made before fork: after it only async-signal-safe calls.
@@ -107,5 +113,6 @@ bool spawnDetached(const std::vector<std::string>& argv) {
     close(report[0]);
     return middleOk && got == 0;
 }
+#endif
 
 }  // namespace host

@@ -48,6 +48,7 @@ void Prefs::flush() {
     if (error.empty()) {
         dirty_ = false;
         writeFailing_ = false;
+        ++writes_;
         return;
     }
     if (!writeFailing_) hostLog("prefs", path_ + ": not saved: " + error);

@@ -3,6 +3,7 @@
 // memory only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ class Prefs {
     // write is reported once and retried at the next flush. A store whose file is held (see
     // useFile) settles its changes in memory.
     void flush();
+    // Files written so far; a front end whose storage needs its own commit (the browser's)
+    // watches it.
+    std::uint64_t writes() const { return writes_; }
 
     // Replaces the contents with what `path` holds (missing file: empty) and makes later
     // flushes go there; a symbolic link is followed now, and its target is what is written.
@@ -53,6 +57,7 @@ class Prefs {
     bool dirty_ = false;
     bool held_ = false;
     bool writeFailing_ = false;  // the failure has been reported; quiet until a write succeeds
+    std::uint64_t writes_ = 0;
 };
 
 // The process's store.

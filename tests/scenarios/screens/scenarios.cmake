@@ -25,11 +25,9 @@ endfunction()
 
 # Main menu: title and subtitle, PLAY over MORE APPS and FEEDBACK over EXIT with the background
 # in the gaps (no quit dialog), the Settings button bottom right, the carrier bottom left.
-haulage_screen(main_menu ARGS --frames 5 CHECKS
-  "5,5=#27475e" "370,80+540,95=#ffd23f" "510,200+260,40=#ffffff"
-  "500,310=#9a5f15" "780,340=#9a5f15" "590,290+100,40=#1b1b1b" "640,360=#27475e"
-  "330,410=#9a5f15" "950,410=#9a5f15" "640,410=#27475e" "500,510=#9a5f15" "640,560=#27475e"
-  "1090,690=#13222e" "1110,655+120,35=#ffffff" "360,600=#84271e" "150,615=#205c98")
+# The browser test checks its own screenshot of the menu against the same file.
+file(STRINGS ${screens}/main_menu.checks main_menu_checks)
+haulage_screen(main_menu ARGS --frames 5 CHECKS ${main_menu_checks})
 
 # Level list on a first run: the title, level 1 in focus (grown to 220 pixels) without a lock,
 # level 2 beside it with the lock icon (grey shackle, dark keyhole) in its top right corner, the
