@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "host/core/Behaviour.h"
@@ -145,7 +146,10 @@ TEST(Transform, PointsPassThroughEveryLocalRotationAndScale) {
     };
     const Case cases[] = {
         {"untouched", [](Transform&, Transform&) {}},
-        {"turned", [](Transform& t, Transform&) { t.setEulerAngles({0, 90, 0}); }},
+        {"turned",
+         [](Transform& t, Transform&) {
+             t.setEulerAngles({0, 90, 0});
+         }},
         {"turned and turned back",
          [](Transform& t, Transform&) {
              t.setEulerAngles({20, 40, 0});
@@ -156,7 +160,10 @@ TEST(Transform, PointsPassThroughEveryLocalRotationAndScale) {
              t.setLocalRotation(Quaternion::identity());
              t.rotate({0, 0, 30});
          }},
-        {"scaled", [](Transform& t, Transform&) { t.setLocalScale({2, 2, 2}); }},
+        {"scaled",
+         [](Transform& t, Transform&) {
+             t.setLocalScale({2, 2, 2});
+         }},
         {"scaled and scaled back",
          [](Transform& t, Transform&) {
              t.setLocalScale({3, 3, 3});
