@@ -1,5 +1,15 @@
 # Shared build settings for the project's own targets.
 
+# ccache, when installed, launches the compiler (unless the configure names a launcher): a
+# build of sources compiled before takes the objects from the cache. Without it the build is
+# the same, only slower.
+if(NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  find_program(HAULAGE_CCACHE ccache)
+  if(HAULAGE_CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${HAULAGE_CCACHE})
+  endif()
+endif()
+
 # Warnings are errors for our code; third-party headers come in as system headers.
 function(haulage_warnings target)
   # -Wrestrict, -Wstringop-overflow: GCC 12 reports false positives inside the standard
@@ -38,6 +48,10 @@ function(haulage_precompiled target)
     return()
   endif()
   cmake_parse_arguments(arg "" "REUSE_FROM" "HEADERS" ${ARGN})
+  # Without its build time stamp a precompiled header can be taken from ccache's cache.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
   if(arg_REUSE_FROM)
     target_precompile_headers(${target} REUSE_FROM ${arg_REUSE_FROM})
   else()

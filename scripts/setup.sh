@@ -13,6 +13,8 @@ packages=(
   fonts-dejavu-core
   # clang and its runtimes for the libFuzzer targets; llvm for readable sanitizer stack traces
   clang libclang-rt-14-dev llvm
+  # the compiler cache: builds of sources compiled before (CI, other checkouts) take the objects
+  ccache
 )
 
 missing=()
