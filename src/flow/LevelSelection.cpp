@@ -95,7 +95,7 @@ void LevelSelection::playClick() {
     auto* source = object().getComponent<host::AudioSource>();
     if (!source)
         return faults_.report(*this, "bsound", "cannot play: this object has no AudioSource");
-    if (!bsound) return faults_.report(*this, "bsound", "is not set");
+    if (!bsound) return faults_.report(*this, bsound, "is not set");
     source->playOneShot(bsound);
 }
 

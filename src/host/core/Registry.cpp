@@ -7,6 +7,7 @@
 
 #include "host/core/Log.h"
 #include "host/core/Object.h"
+#include "host/core/SceneFault.h"
 
 namespace host {
 

@@ -159,10 +159,6 @@ bool registerComponent(const char* name) {
     return true;
 }
 
-// The scene name of the bound field of `c` that `member` is (`switches_.setActive(gas, ...)`
-// reports "gas"); "?" for a member that is not a bound field of c's type.
-const std::string& boundFieldName(const Component& c, const void* member);
-
 // Process-wide state (static fields of behaviours) that survives scene loads; tests reset it
 // to a fresh process with resetProcessState().
 void onProcessReset(std::function<void()> reset);

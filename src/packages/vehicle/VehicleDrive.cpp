@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "host/core/Object.h"
-#include "host/core/Time.h"
 #include "host/core/SceneFault.h"
+#include "host/core/Time.h"
 
 namespace vehicle {
 
@@ -49,19 +49,23 @@ void VehicleDrive::bind(host::Binder<VehicleDrive>& b) {
 void VehicleDrive::Awake() {
     serial_ = nextSerial++;
     if (!object().getComponent<host::Rigidbody>())
-        host::reportSceneFault(*this, "", "needs a Rigidbody on its object; the vehicle will not drive", "vehicle");
+        host::reportSceneFault(
+            *this, "", "needs a Rigidbody on its object; the vehicle will not drive", "vehicle");
     if (!buttons)
         host::reportSceneFault(*this, "buttons", "is empty; the vehicle takes no input", "vehicle");
     if (frontWheels.empty() && rearWheels.empty())
-        host::reportSceneFault(*this, "frontWheels", "no wheels in frontWheels or rearWheels; the vehicle will not drive", "vehicle");
-    auto checkList = [this](const std::vector<host::Ref<host::WheelCollider>>& list,
-                            const char* field) {
+        host::reportSceneFault(*this, "frontWheels",
+                               "no wheels in frontWheels or rearWheels; the vehicle will not drive",
+                               "vehicle");
+    auto checkList = [this](const std::vector<host::Ref<host::WheelCollider>>& list) {
+        const std::string& field = host::boundFieldName(*this, &list);
         for (std::size_t i = 0; i < list.size(); ++i)
             if (!list[i])
-                host::reportSceneFault(*this, std::string(field) + "/" + std::to_string(i), "is empty", "vehicle");
+                host::reportSceneFault(*this, field + "/" + std::to_string(i), "is empty",
+                                       "vehicle");
     };
-    checkList(frontWheels, "frontWheels");
-    checkList(rearWheels, "rearWheels");
+    checkList(frontWheels);
+    checkList(rearWheels);
 }
 
 bool VehicleDrive::underControl() const {
