@@ -63,7 +63,7 @@ void CartoonBoyWorking::bind(host::Binder<CartoonBoyWorking>& b) {
 }
 
 std::array<transport::FieldSlot, 5> CartoonBoyWorking::buttons() {
-    return {{{&race}, {&brake}, {&handbrake}, {&left}, {&right}}};
+    return {&race, &brake, &handbrake, &left, &right};
 }
 
 void CartoonBoyWorking::Start() {

@@ -51,7 +51,7 @@ void maincharacter::intoCar(host::Collider& cube) {
     switches_.setActive(joystick, false);
     switches_.setActive(charactersit, true);
     switches_.setActive(arrowcar, true);
-    const transport::FieldSlot buttons[] = {{&gas}, {&brake}, {&handbrake}, {&right}, {&left}};
+    const transport::FieldSlot buttons[] = {&gas, &brake, &handbrake, &right, &left};
     switches_.showButtons(buttons, true);
     switches_.setActive(kkmh, true);
     switches_.setActive(rpm, true);

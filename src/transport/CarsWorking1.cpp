@@ -48,11 +48,11 @@ CarsWorking1::CarsWorking1() {
 }
 
 std::array<transport::FieldSlot, 5> CarsWorking1::carButtons() {
-    return {{{&carrace}, {&carbrake}, {&carhandbrake}, {&carleft}, {&carright}}};
+    return {&carrace, &carbrake, &carhandbrake, &carleft, &carright};
 }
 
 std::array<transport::FieldSlot, 5> CarsWorking1::truckButtons() {
-    return {{{&truckrace}, {&truckbrake}, {&truckhandbrake}, {&truckleft}, {&truckright}}};
+    return {&truckrace, &truckbrake, &truckhandbrake, &truckleft, &truckright};
 }
 
 namespace {

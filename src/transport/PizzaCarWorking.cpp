@@ -21,10 +21,10 @@ PizzaCarWorking::PizzaCarWorking() {
     r.exemptTag = "Boy";
     r.logLifeEachFrame = true;
     r.freezeOnStrike = false;  // LevelFail freezes `car` 0.01 s later
-    r.strikeCamera = {&carcamera};
-    r.dialogHost = {&maincamera};
-    r.failButtons = {{{&race}, {&brake}, {&handbrake}, {&left}, {&right}}};
-    r.failFreeze = {&car};
+    r.strikeCamera = &carcamera;
+    r.dialogHost = &maincamera;
+    r.failButtons = {&race, &brake, &handbrake, &left, &right};
+    r.failFreeze = &car;
     r.failHidesPanel = true;
     configure(lifecount, r);
 }

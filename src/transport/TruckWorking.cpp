@@ -38,18 +38,18 @@ TruckWorking::TruckWorking() {
     CarrierRules r;
     r.exemptTag = "Boy";
     r.freezeOnStrike = true;
-    r.strikeCamera = {&truckcamera};
+    r.strikeCamera = &truckcamera;
     r.failButtons = truckButtons();
     r.failHidesPanel = true;
     configure(lifecount, r);
 }
 
 std::array<transport::FieldSlot, 5> TruckWorking::truckButtons() {
-    return {{{&truckrace}, {&truckbrake}, {&truckhandbrake}, {&truckleft}, {&truckright}}};
+    return {&truckrace, &truckbrake, &truckhandbrake, &truckleft, &truckright};
 }
 
 std::array<transport::FieldSlot, 5> TruckWorking::carButtons() {
-    return {{{&carrace}, {&carbrake}, {&carhandbrake}, {&carleft}, {&carright}}};
+    return {&carrace, &carbrake, &carhandbrake, &carleft, &carright};
 }
 
 bool TruckWorking::winsAt(int i) {
