@@ -33,7 +33,8 @@ endfunction()
 # headers that never change with our code, so that an edit rebuilds no more than before.
 # Clang builds only: GCC 12 reports its flow warnings (array bounds, string over-reads) inside
 # precompiled standard headers as if they were in our code.
-set(haulage_common_headers <nlohmann/json.hpp> <functional> <map> <memory> <string> <vector>)
+set(haulage_std_headers <functional> <map> <memory> <string> <vector>)
+set(haulage_common_headers <nlohmann/json.hpp> ${haulage_std_headers})
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(haulage_pch_default ON)
 else()
@@ -42,12 +43,23 @@ endif()
 option(HAULAGE_PRECOMPILED_HEADERS "Precompile the common third-party headers"
   ${haulage_pch_default})
 
-# haulage_precompiled(target [REUSE_FROM other] [HEADERS extra...])
+# The test programs' own precompiled headers (GoogleTest's) pay with either compiler.
+option(HAULAGE_TEST_PRECOMPILED_HEADERS "Precompile the test programs' common headers" ON)
+
+# haulage_precompiled(target [TEST] [REUSE_FROM other] [HEADERS extra...]); TEST: a test
+# program's, governed by HAULAGE_TEST_PRECOMPILED_HEADERS instead, without the JSON header
+# (most tests do not include it).
 function(haulage_precompiled target)
-  if(NOT HAULAGE_PRECOMPILED_HEADERS)
+  cmake_parse_arguments(arg "TEST" "REUSE_FROM" "HEADERS" ${ARGN})
+  set(headers ${haulage_common_headers})
+  if(arg_TEST)
+    set(headers ${haulage_std_headers})
+    if(NOT HAULAGE_TEST_PRECOMPILED_HEADERS)
+      return()
+    endif()
+  elseif(NOT HAULAGE_PRECOMPILED_HEADERS)
     return()
   endif()
-  cmake_parse_arguments(arg "" "REUSE_FROM" "HEADERS" ${ARGN})
   # Without its build time stamp a precompiled header can be taken from ccache's cache.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
@@ -55,6 +67,6 @@ function(haulage_precompiled target)
   if(arg_REUSE_FROM)
     target_precompile_headers(${target} REUSE_FROM ${arg_REUSE_FROM})
   else()
-    target_precompile_headers(${target} PRIVATE ${haulage_common_headers} ${arg_HEADERS})
+    target_precompile_headers(${target} PRIVATE ${headers} ${arg_HEADERS})
   endif()
 endfunction()
