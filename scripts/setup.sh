@@ -17,6 +17,8 @@ packages=(
   clang libclang-rt-14-dev llvm
   # the check of the libraries' include directions, and the scene generators' checks
   python3
+  # the compiler cache: builds of sources compiled before (CI, other checkouts) take the objects
+  ccache
 )
 
 missing=()

@@ -35,8 +35,8 @@ void AeroplaneWatch::Update() {
 void AeroplaneWatch::reachGoal() {
     if (completing_) return;
     completing_ = true;
-    hide(destination, "destination");
-    hide(arrow, "arrow");
+    hide(destination);
+    hide(arrow);
     StartCoroutine(LevelComplete());
 }
 
@@ -47,8 +47,8 @@ void AeroplaneWatch::crash(const std::string& name) {
     StartCoroutine(LevelFailed());
 }
 
-void AeroplaneWatch::hide(const host::Ref<host::Object>& field, const char* name) {
-    if (!field) return faults_.notSet(*this, name);
+void AeroplaneWatch::hide(const host::Ref<host::Object>& field) {
+    if (!field) return faults_.notSet(*this, field);
     field->setActive(false);
 }
 
@@ -60,7 +60,7 @@ host::Routine AeroplaneWatch::LevelComplete() {
 
 host::Routine AeroplaneWatch::LevelFailed() {
     co_await host::Wait(0.1f);
-    hide(arrow, "arrow");
+    hide(arrow);
     spawnBlast();
     co_await host::Wait(1.0f);
     if (variant_.destroysPlane) {
@@ -76,8 +76,8 @@ host::Routine AeroplaneWatch::LevelFailed() {
 }
 
 void AeroplaneWatch::spawnBlast() {
-    if (!blast) return faults_.notSet(*this, "blast");
-    if (!blastpos) return faults_.notSet(*this, "blastpos");
+    if (!blast) return faults_.notSet(*this, blast);
+    if (!blastpos) return faults_.notSet(*this, blastpos);
     const host::Transform& at = blastpos->transform();
     // The template is usually an inactive object of the scene: the copy goes off visibly.
     scene().instantiate(*blast, at.position(), at.rotation()).setActive(true);

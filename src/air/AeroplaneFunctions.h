@@ -56,7 +56,7 @@ class AeroplaneWatch : public host::Behaviour {
   private:
     void reachGoal();
     void crash(const std::string& name);
-    void hide(const host::Ref<host::Object>& field, const char* name);
+    void hide(const host::Ref<host::Object>& field);
     void spawnBlast();
 
     Variant variant_;

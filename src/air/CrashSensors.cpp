@@ -92,7 +92,7 @@ void CrashSensor::Dead() {
 }
 
 void CrashSensor::spawnEffect(host::Object& plane) {
-    if (!Effect) return faults_.report(*this, "Effect", "is not set; the crash has no explosion");
+    if (!Effect) return faults_.report(*this, Effect, "is not set; the crash has no explosion");
     const host::Transform& at = plane.transform();
     host::Object& copy = scene().instantiate(*Effect, at.position(), at.rotation());
     // The template is usually an inactive object of the scene: the copy goes off visibly, and

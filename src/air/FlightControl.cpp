@@ -99,7 +99,7 @@ void FlightControl::Update() {
 }
 
 void FlightControl::shoot() {
-    if (!bullet) return faults_.report(*this, "bullet", "is not set; the plane cannot shoot");
+    if (!bullet) return faults_.report(*this, bullet, "is not set; the plane cannot shoot");
     const host::Vector3 at = transform().position() + transform().forward() * kMuzzle;
     host::Object& shot = scene().instantiate(*bullet, at, transform().rotation());
     shot.setActive(true);

@@ -24,7 +24,7 @@ void CharterScript::bind(host::Binder<CharterScript>& b) {
 void CharterScript::Start() {
     Targets.clear();
     counter = 0;
-    if (!pathsGiven) return faults_.notSet(*this, "pathsGiven");
+    if (!pathsGiven) return faults_.notSet(*this, pathsGiven);
     for (host::Transform* child : pathsGiven->transform().children())
         Targets.push_back(child->object().ref());
     if (Targets.empty())

@@ -24,7 +24,7 @@ void CollisionDetection::bind(host::Binder<CollisionDetection>& b) {
 
 void CollisionDetection::Start() {
     val = false;
-    if (!playerCube) return faults_.notSet(*this, "playerCube");
+    if (!playerCube) return faults_.notSet(*this, playerCube);
     playerCube->setActive(false);
 }
 
@@ -74,6 +74,6 @@ GameDialogs* CollisionDetection::dialogs() {
 }
 
 void CollisionDetection::hideControls() {
-    if (!controls) return faults_.notSet(*this, "controls");
+    if (!controls) return faults_.notSet(*this, controls);
     controls->setActive(false);
 }

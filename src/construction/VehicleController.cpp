@@ -26,7 +26,7 @@ void VehicleController::ChangeCar() {
     for (std::size_t j = 0; j < exc.size(); ++j)
         if (static_cast<long long>(j) != choice) disableControls(j);
 
-    if (!dumper) return faults_.notSet(*this, "dumper");
+    if (!dumper) return faults_.notSet(*this, dumper);
     if (auto* body = dumper->getComponent<host::Rigidbody>())
         body->isKinematic = false;
     else
@@ -58,11 +58,11 @@ void VehicleController::disableControls(std::size_t j) {
 }
 
 void VehicleController::ApplyBreaks(bool /*a*/) {
-    brakeMessage(excavator1, "excavator1");
-    brakeMessage(dumper, "dumper");
+    brakeMessage(excavator1);
+    brakeMessage(dumper);
 }
 
-void VehicleController::brakeMessage(const host::Ref<host::Object>& target, const char* field) {
-    if (!target) return faults_.notSet(*this, field);
+void VehicleController::brakeMessage(const host::Ref<host::Object>& target) {
+    if (!target) return faults_.notSet(*this, target);
     target->sendMessage("ApplyBreaks");
 }

@@ -25,7 +25,7 @@ class VehicleController : public host::Behaviour {
 
   private:
     void disableControls(std::size_t j);
-    void brakeMessage(const host::Ref<host::Object>& target, const char* field);
+    void brakeMessage(const host::Ref<host::Object>& target);
 
     host::FaultOnce faults_;
 };

@@ -43,7 +43,7 @@ void checklistSelect::Start() {
 
 void checklistSelect::Update() {
     if (!host::input().getMouseButtonDown()) return;
-    if (!cam) return faults_.notSet(*this, "cam");
+    if (!cam) return faults_.notSet(*this, cam);
     host::Collider* hit = construction::tappedCollider(cam.get());
     if (!hit) return;
     const std::string& tag = hit->object().tag;
@@ -62,15 +62,15 @@ void checklistSelect::countPizza(int& counter, const char* text) {
     host::debugLog(text + std::to_string(counter));
 }
 
-void checklistSelect::setActive(const host::Ref<host::Object>& field, const char* name) {
-    if (!field) return faults_.notSet(*this, name);
+void checklistSelect::setActive(const host::Ref<host::Object>& field) {
+    if (!field) return faults_.notSet(*this, field);
     field->setActive(true);
 }
 
 void checklistSelect::gotoCashCounter() {
-    setActive(carsedan, "carsedan");
-    setActive(cameracar, "cameracar");
-    setActive(canvas, "canvas");
+    setActive(carsedan);
+    setActive(cameracar);
+    setActive(canvas);
     StartCoroutine(iskin());
 }
 

@@ -40,7 +40,7 @@ class checklistSelect : public host::Behaviour {
   private:
     void countPizza(int& counter, const char* text);
     void gotoCashCounter();
-    void setActive(const host::Ref<host::Object>& field, const char* name);
+    void setActive(const host::Ref<host::Object>& field);
 
     host::FaultOnce faults_;
 };

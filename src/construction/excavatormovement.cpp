@@ -39,9 +39,8 @@ void excavatormovement::bind(host::Binder<excavatormovement>& b) {
         .field("dumperArrow", &excavatormovement::dumperArrow);
 }
 
-void excavatormovement::setActive(const host::Ref<host::Object>& field, const char* name,
-                                  bool active) {
-    if (!field) return faults_.notSet(*this, name);
+void excavatormovement::setActive(const host::Ref<host::Object>& field, bool active) {
+    if (!field) return faults_.notSet(*this, field);
     field->setActive(active);
 }
 
@@ -74,13 +73,13 @@ void excavatormovement::Update() {
 }
 
 void excavatormovement::turnBody(float degrees) {
-    if (!excavatorbody) return faults_.notSet(*this, "excavatorbody");
+    if (!excavatorbody) return faults_.notSet(*this, excavatorbody);
     excavatorbody->transform().rotate({0, degrees, 0}, host::Space::Self);
 }
 
 void excavatormovement::swingOut() {
     if (!status || yamount > kSwingLimit) return;
-    setActive(excavatorinsand, "excavatorinsand", true);
+    setActive(excavatorinsand, true);
     yamount += kSwingStep;
     if (yamount > kSwingPeak) {
         // Only loads after the first add sand: the first bucket fills the empty bed.
@@ -95,8 +94,8 @@ void excavatormovement::swingOut() {
         }
         host::debugLog(host::floatText(yamount));
         status = false;
-        setActive(excavatorinsand, "excavatorinsand", false);
-        setActive(sandindumper, "sandindumper", true);
+        setActive(excavatorinsand, false);
+        setActive(sandindumper, true);
     }
     turnBody(yamount);
 }
@@ -109,17 +108,17 @@ void excavatormovement::swingBack() {
 
 void excavatormovement::digButton() {
     if (!host::input().getMouseButtonDown()) return;
-    if (!hcamera) return faults_.notSet(*this, "hcamera");
+    if (!hcamera) return faults_.notSet(*this, hcamera);
     host::Collider* hit = construction::tappedCollider(hcamera.get());
     if (!hit || !joystick || &hit->object() != joystick.get() || isJoyStickPressed) return;
     dig();
 }
 
-void excavatormovement::showButton(const host::SpriteRef& sprite, const char* spriteField) {
-    if (!joystick) return faults_.notSet(*this, "joystick");
+void excavatormovement::showButton(const host::SpriteRef& sprite) {
+    if (!joystick) return faults_.notSet(*this, joystick);
     auto* renderer = joystick->getComponent<host::SpriteRenderer>();
-    if (!renderer) return faults_.report(*this, "joystick", "has no SpriteRenderer");
-    if (!sprite) return faults_.notSet(*this, spriteField);
+    if (!renderer) return faults_.report(*this, joystick, "has no SpriteRenderer");
+    if (!sprite) return faults_.notSet(*this, sprite);
     renderer->sprite = sprite;
 }
 
@@ -132,7 +131,7 @@ void excavatormovement::dig() {
     }
     host::debugLog("new " + joystick->name);
     status = !status;
-    showButton(joyReverse, "joyReverse");
+    showButton(joyReverse);
     isJoyStickPressed = true;
     isjoystickup = !isjoystickup;
     const float length = digLength();
@@ -154,18 +153,18 @@ float excavatormovement::digLength() {
 host::Routine excavatormovement::SwitchVehicle(float t) {
     co_await host::Wait(t);
     isJoyStickPressed = false;
-    showButton(joyForward, "joyForward");
+    showButton(joyForward);
     if (howManyTimesPick == Counter) {
         handOver();
     } else {
-        setActive(fillAgainTextMesh, "fillAgainTextMesh", true);
+        setActive(fillAgainTextMesh, true);
         dumped = false;
     }
 }
 
 void excavatormovement::handOver() {
-    setActive(dumperArrow, "dumperArrow", true);
-    setActive(joystick, "joystick", false);
+    setActive(dumperArrow, true);
+    setActive(joystick, false);
     host::Object* host = scene().findWithTag("MainCamera");
     if (!host)
         faults_.report(*this, "", "finds no active object tagged \"MainCamera\" (the dialog host)");

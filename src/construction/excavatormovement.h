@@ -57,10 +57,10 @@ class excavatormovement : public host::Behaviour {
     void digButton();
     void dig();
     void turnBody(float degrees);
-    void showButton(const host::SpriteRef& sprite, const char* spriteField);
+    void showButton(const host::SpriteRef& sprite);
     void handOver();
     float digLength();
-    void setActive(const host::Ref<host::Object>& field, const char* name, bool active);
+    void setActive(const host::Ref<host::Object>& field, bool active);
 
     host::FaultOnce faults_;
 };

@@ -31,15 +31,14 @@ void excavatorselectionscript::bind(host::Binder<excavatorselectionscript>& b) {
         .field("totalSCore", &excavatorselectionscript::totalSCore);
 }
 
-void excavatorselectionscript::setActive(const host::Ref<host::Object>& field, const char* name,
-                                         bool active) {
-    if (!field) return faults_.notSet(*this, name);
+void excavatorselectionscript::setActive(const host::Ref<host::Object>& field, bool active) {
+    if (!field) return faults_.notSet(*this, field);
     field->setActive(active);
 }
 
-void excavatorselectionscript::setText(const host::Ref<host::TextMesh>& field, const char* name,
+void excavatorselectionscript::setText(const host::Ref<host::TextMesh>& field,
                                        const std::string& text) {
-    if (!field) return faults_.notSet(*this, name);
+    if (!field) return faults_.notSet(*this, field);
     field->text = text;
 }
 
@@ -47,7 +46,7 @@ void excavatorselectionscript::Start() {
     bus = 1;
     sel = false;
     exnumber = 1;
-    setText(totalSCore, "totalSCore",
+    setText(totalSCore,
             "Total Score: " + std::to_string(host::prefs().getInt(PrefKeys::myCash)) + " $");
 }
 
@@ -78,38 +77,38 @@ void excavatorselectionscript::backKey() {
 void excavatorselectionscript::lockState() {
     if (exnumber == 2) {
         if (host::prefs().getInt(PrefKeys::myCash) >= kPrice) {
-            setActive(textLocked, "textLocked", false);
+            setActive(textLocked, false);
             sel = true;
-            setActive(prizeObj, "prizeObj", false);
+            setActive(prizeObj, false);
         } else {
-            setActive(textLocked, "textLocked", true);
-            setText(prices, "prices", kPriceText);
-            setActive(prizeObj, "prizeObj", true);
+            setActive(textLocked, true);
+            setText(prices, kPriceText);
+            setActive(prizeObj, true);
             sel = false;
         }
     } else if (exnumber == 1) {
-        setActive(textLocked, "textLocked", false);
+        setActive(textLocked, false);
         sel = true;
-        setActive(prizeObj, "prizeObj", false);
+        setActive(prizeObj, false);
     }
 }
 
 void excavatorselectionscript::display() {
     if (exnumber == 2) {
-        setActive(yellow, "yellow", false);
+        setActive(yellow, false);
         bus = 2;
-        setActive(three, "three", false);
-        setActive(four, "four", false);
-        setActive(red, "red", true);
+        setActive(three, false);
+        setActive(four, false);
+        setActive(red, true);
         host::debugLog("left click" + std::to_string(bus) + "yy");
     } else if (exnumber == 1) {
-        setActive(yellow, "yellow", true);
-        setActive(three, "three", false);
-        setActive(four, "four", false);
-        setActive(red, "red", false);
+        setActive(yellow, true);
+        setActive(three, false);
+        setActive(four, false);
+        setActive(red, false);
         bus = 1;
         host::debugLog("left click" + std::to_string(bus) + "xx");
-        setText(prices, "prices", " ");
+        setText(prices, " ");
     }
 }
 

@@ -32,8 +32,8 @@ class excavatorselectionscript : public host::Behaviour {
     void lockState();
     void display();
     void tap();
-    void setActive(const host::Ref<host::Object>& field, const char* name, bool active);
-    void setText(const host::Ref<host::TextMesh>& field, const char* name, const std::string& text);
+    void setActive(const host::Ref<host::Object>& field, bool active);
+    void setText(const host::Ref<host::TextMesh>& field, const std::string& text);
     void load(int index);
 
     host::FaultOnce faults_;

@@ -64,9 +64,9 @@ void CameraSwitchScript::flip() {
     FlagForCameraChange = !FlagForCameraChange;
     setInsideActive(FlagForCameraChange);
     if (FlagForCameraChange)
-        show(cam2, "cam2");
+        show(cam2);
     else
-        show(cam1, "cam1");
+        show(cam1);
 }
 
 void CameraSwitchScript::CameraEnableDisable(bool a) {
@@ -80,8 +80,8 @@ void CameraSwitchScript::setInsideActive(bool on) {
         faults_.notSet(*this, "InsideCamera");
 }
 
-void CameraSwitchScript::show(const host::SpriteRef& sprite, const char* field) {
+void CameraSwitchScript::show(const host::SpriteRef& sprite) {
     auto* r = object().getComponent<host::SpriteRenderer>();
-    if (!r) return faults_.report(*this, field, "needs a SpriteRenderer on the button to show it");
+    if (!r) return faults_.report(*this, sprite, "needs a SpriteRenderer on the button to show it");
     r->sprite = sprite;
 }

@@ -35,7 +35,7 @@ class CameraSwitchScript : public host::Behaviour {
   private:
     void flip();
     void setInsideActive(bool on);
-    void show(const host::SpriteRef& sprite, const char* field);
+    void show(const host::SpriteRef& sprite);
 
     host::FaultOnce faults_;
 };

@@ -101,18 +101,15 @@ void CarController::Start() {
 // The pads keep their height and depth on screen; only their distance from the right edge
 // follows the screen width.
 void CarController::placePads() {
-    if (!hcamera) return faults_.notSet(*this, "hcamera");
+    if (!hcamera) return faults_.notSet(*this, hcamera);
     const float width = static_cast<float>(host::input().screenWidth());
     const struct {
         const host::Ref<host::Object>& pad;
-        const char* field;
         float fromRight;
-    } pads[] = {{GasPad, "GasPad", kGasPadX},
-                {BreakPad, "BreakPad", kBrakePadX},
-                {GearPad, "GearPad", kGearPadX}};
+    } pads[] = {{GasPad, kGasPadX}, {BreakPad, kBrakePadX}, {GearPad, kGearPadX}};
     for (const auto& p : pads) {
         if (!p.pad) {
-            faults_.notSet(*this, p.field);
+            faults_.notSet(*this, p.pad);
             continue;
         }
         host::Transform& t = p.pad->transform();
@@ -145,7 +142,7 @@ void CarController::startEngineSound() {
     source->loop = true;
     auto& attached = static_cast<host::AudioSource&>(object().attach(std::move(source)));
     carIdle_audio = object().refTo(&attached);
-    if (!sound_carIdle) faults_.notSet(*this, "sound_carIdle");
+    if (!sound_carIdle) faults_.notSet(*this, sound_carIdle);
     attached.playDelayed(kEngineStartDelay);
 }
 
@@ -185,7 +182,7 @@ void CarController::spinTyres() {
 }
 
 void CarController::spinTyre(int tyreIndex, int wheelIndex) {
-    host::Object* t = entry(tyre, "tyre", tyreIndex);
+    host::Object* t = entry(tyre, tyreIndex);
     host::WheelCollider* w = GetCollider(wheelIndex);
     if (!t || !w) return;
     const float degrees = w->rpm() * kRpmToDegreesPerSecond * host::time().deltaTime;
@@ -194,8 +191,8 @@ void CarController::spinTyre(int tyreIndex, int wheelIndex) {
 
 void CarController::frameReset() {
     setCentreOfMass(Center_of_Mass);
-    setPadRotation(GasPad, "GasPad", 0);
-    setPadRotation(BreakPad, "BreakPad", 0);
+    setPadRotation(GasPad, 0);
+    setPadRotation(BreakPad, 0);
     power = 0;
     brake = 0;
     if (host::input().touchCount() == 0 && isPhone(host::input().platform()))
@@ -318,7 +315,7 @@ void CarController::flipGear() {
 }
 
 void CarController::toggleInteriorCamera() {
-    if (!inerCam) faults_.notSet(*this, "inerCam");
+    if (!inerCam) faults_.notSet(*this, inerCam);
     if (camS) {
         if (inerCam) inerCam->setActive(false);
         camS = false;
@@ -330,10 +327,10 @@ void CarController::toggleInteriorCamera() {
 
 void CarController::drive() {
     if (apply_gas) {
-        setPadRotation(GasPad, "GasPad", kPressedPadDegrees);
+        setPadRotation(GasPad, kPressedPadDegrees);
         power = isForwardGear ? kGasShare : -kGasShare;
     } else if (apply_brakes) {
-        setPadRotation(BreakPad, "BreakPad", kPressedPadDegrees);
+        setPadRotation(BreakPad, kPressedPadDegrees);
         setCentreOfMass(Center_of_Mass_Break);
         brake = kBrakeShare * mass();
     }
@@ -366,7 +363,7 @@ void CarController::applyTorques() {
 void CarController::turnDiscs() {
     const bool byTilt = drivingSettings().tilt;
     for (int i = 0; i < 2; ++i) {
-        host::Object* disc = entry(frdisks, "frdisks", i);
+        host::Object* disc = entry(frdisks, i);
         if (!disc) continue;
         float yaw = 0;
         if (byTilt) {
@@ -383,7 +380,7 @@ void CarController::turnDiscs() {
 // ---- operations --------------------------------------------------------------------------
 
 void CarController::Default() {
-    if (!GearPad) return faults_.notSet(*this, "GearPad");
+    if (!GearPad) return faults_.notSet(*this, GearPad);
     if (auto* sr = GearPad->getComponent<host::SpriteRenderer>())
         sr->sprite = gearForward;
     else
@@ -414,7 +411,7 @@ void CarController::ApplyBreaks() {
 // ---- helpers -----------------------------------------------------------------------------
 
 host::WheelCollider* CarController::GetCollider(int n) {
-    host::Object* o = entry(wheels, "wheels", n);
+    host::Object* o = entry(wheels, n);
     if (!o) return nullptr;
     auto* w = o->getComponent<host::WheelCollider>();
     if (!w)
@@ -424,16 +421,15 @@ host::WheelCollider* CarController::GetCollider(int n) {
     return w;
 }
 
-host::Object* CarController::entry(const std::vector<host::Ref<host::Object>>& list,
-                                   const char* field, int n) {
+host::Object* CarController::entry(const std::vector<host::Ref<host::Object>>& list, int n) {
     if (n < 0 || n >= static_cast<int>(list.size())) {
         faults_.report(
-            *this, field,
+            *this, list,
             "has no entry " + std::to_string(n) + " (it has " + std::to_string(list.size()) + ")");
         return nullptr;
     }
     host::Object* o = list[static_cast<std::size_t>(n)].get();
-    if (!o) faults_.report(*this, field, "entry " + std::to_string(n) + " is not set");
+    if (!o) faults_.report(*this, list, "entry " + std::to_string(n) + " is not set");
     return o;
 }
 
@@ -451,9 +447,8 @@ void CarController::setCentreOfMass(host::Vector3 c) {
     if (body_) body_->centerOfMass = c;
 }
 
-void CarController::setPadRotation(const host::Ref<host::Object>& pad, const char* field,
-                                   float degrees) {
-    if (!pad) return faults_.notSet(*this, field);
+void CarController::setPadRotation(const host::Ref<host::Object>& pad, float degrees) {
+    if (!pad) return faults_.notSet(*this, pad);
     pad->transform().setLocalEulerAngles({degrees, 0, 0});
 }
 

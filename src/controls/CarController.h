@@ -89,11 +89,11 @@ class CarController : public host::Behaviour {
     void flipGear();
     void toggleInteriorCamera();
     void setCentreOfMass(host::Vector3 c);
-    void setPadRotation(const host::Ref<host::Object>& pad, const char* field, float degrees);
+    void setPadRotation(const host::Ref<host::Object>& pad, float degrees);
     float mass() const;
     // What the ray from the controls camera through `screen` hits first, or null.
     host::Object* hitAt(host::Vector2 screen);
-    host::Object* entry(const std::vector<host::Ref<host::Object>>& list, const char* field, int n);
+    host::Object* entry(const std::vector<host::Ref<host::Object>>& list, int n);
     void playHorn();
 
     host::Ref<host::Rigidbody> body_;

@@ -29,16 +29,16 @@ void rotateBikeTyres::bind(host::Binder<rotateBikeTyres>& b) {
 void rotateBikeTyres::Update() {
     host::debugLog("speed = " + host::floatText(vehicle::VehicleDrive::speedValue));
     const bool on = vehicle::VehicleDrive::wheelsTurning;
-    setSpinning(fTyre1, "fTyre1", on);
-    setSpinning(fTyre2, "fTyre2", on);
-    setSpinning(bTyre, "bTyre", on);
+    setSpinning(fTyre1, on);
+    setSpinning(fTyre2, on);
+    setSpinning(bTyre, on);
 }
 
-void rotateBikeTyres::setSpinning(const host::Ref<host::Object>& tyre, const char* field, bool on) {
+void rotateBikeTyres::setSpinning(const host::Ref<host::Object>& tyre, bool on) {
     host::Object* o = tyre.get();
-    if (!o) return faults_.notSet(*this, field);
+    if (!o) return faults_.notSet(*this, tyre);
     auto* spinner = o->getComponent<tyrerotate>();
-    if (!spinner) return faults_.report(*this, field, "has no tyrerotate");
+    if (!spinner) return faults_.report(*this, tyre, "has no tyrerotate");
     spinner->setEnabled(on);
 }
 

@@ -53,7 +53,7 @@ class rotateBikeTyres : public host::Behaviour {
     static void bind(host::Binder<rotateBikeTyres>& b);
 
   private:
-    void setSpinning(const host::Ref<host::Object>& tyre, const char* field, bool on);
+    void setSpinning(const host::Ref<host::Object>& tyre, bool on);
 
     host::FaultOnce faults_;
 };

@@ -63,11 +63,7 @@ void CartoonBoyWorking::bind(host::Binder<CartoonBoyWorking>& b) {
 }
 
 std::array<transport::FieldSlot, 5> CartoonBoyWorking::buttons() {
-    return {{{&race, "race"},
-             {&brake, "brake"},
-             {&handbrake, "handbrake"},
-             {&left, "left"},
-             {&right, "right"}}};
+    return {&race, &brake, &handbrake, &left, &right};
 }
 
 void CartoonBoyWorking::Start() {
@@ -83,56 +79,56 @@ void CartoonBoyWorking::OnControllerColliderHit(const host::ControllerColliderHi
 
     if (name == "Pizza Counter") pickUpPizza();
     if (name == "DriveCar") {
-        switches_.setActive(drivecar, "drivecar", false);
+        switches_.setActive(drivecar, false);
         getIn();
-        switches_.setActive(destination, "destination", true);
+        switches_.setActive(destination, true);
         cameraToCar();
-        switches_.setActive(arrow_destination, "arrow_destination", true);
-        switches_.setActive(arrow_of_car, "arrow_of_car", true);
-        switches_.setActive(lifes, "lifes", true);
-        switches_.setActive(destination2, "destination2", false);
+        switches_.setActive(arrow_destination, true);
+        switches_.setActive(arrow_of_car, true);
+        switches_.setActive(lifes, true);
+        switches_.setActive(destination2, false);
     }
     if (name == "DriveCar (1)") {
         touched->setActive(false);
         getIn();
-        switches_.setActive(destination3, "destination3", true);
+        switches_.setActive(destination3, true);
         cameraToCar();
-        switches_.setActive(arrow_destination2, "arrow_destination2", true);
-        switches_.setActive(arrow_of_car2, "arrow_of_car2", true);
-        switches_.setActive(lifes, "lifes", true);
-        switches_.setActive(destination4, "destination4", false);
+        switches_.setActive(arrow_destination2, true);
+        switches_.setActive(arrow_of_car2, true);
+        switches_.setActive(lifes, true);
+        switches_.setActive(destination4, false);
     }
     customerDoor(*touched, scene().buildIndex());
 }
 
 void CartoonBoyWorking::pickUpPizza() {
-    switches_.setActive(pizzacounter, "pizzacounter", false);
+    switches_.setActive(pizzacounter, false);
     pizzawalk = true;
-    switches_.setActive(pizzabox, "pizzabox", false);
-    switches_.setActive(pizzaboxfake, "pizzaboxfake", true);
-    switches_.setActive(drivecar, "drivecar", true);
-    switches_.setActive(arrow_counter, "arrow_counter", false);
-    switches_.setActive(arrow_car, "arrow_car", true);
+    switches_.setActive(pizzabox, false);
+    switches_.setActive(pizzaboxfake, true);
+    switches_.setActive(drivecar, true);
+    switches_.setActive(arrow_counter, false);
+    switches_.setActive(arrow_car, true);
 }
 
 void CartoonBoyWorking::getIn() {
-    switches_.setActive(boy, "boy", false);
+    switches_.setActive(boy, false);
     switches_.showButtons(buttons(), true);
-    switches_.setActive(joystick, "joystick", false);
-    switches_.setActive(outofcarbtn, "outofcarbtn", true);
+    switches_.setActive(joystick, false);
+    switches_.setActive(outofcarbtn, true);
 }
 
 // The walking camera's object stays active: it is the dialog host, and the countdown and the
 // dialogs on it must keep running while the boy drives.
 void CartoonBoyWorking::cameraToCar() {
     walker(false);
-    switches_.setKinematic(switches_.get(car, "car"), "car", false);
-    switches_.setActive(carcamera, "carcamera", true);
-    switches_.setActive(arrow_car, "arrow_car", false);
+    switches_.setKinematic(switches_.get(car), switches_.nameOf(&car), false);
+    switches_.setActive(carcamera, true);
+    switches_.setActive(arrow_car, false);
 }
 
 void CartoonBoyWorking::walker(bool on) {
-    host::Object* cam = switches_.get(maincamera, "maincamera");
+    host::Object* cam = switches_.get(maincamera);
     if (!cam) return;
     auto* camera = cam->getComponent<host::Camera>();
     if (!camera) return switches_.fieldFault("maincamera", "'" + cam->path() + "' has no Camera");
@@ -151,7 +147,7 @@ bool CartoonBoyWorking::customerDoor(host::Object& door, int i) {
     else if (first && (i == 5 || i == 7 || i == 12))
         sequence = "SecondCustomer";
     else if (third && (i == 5 || i == 7 || i == 12)) {
-        switches_.setActive(arrow_destination2, "arrow_destination2", false);
+        switches_.setActive(arrow_destination2, false);
         sequence = "LvlComplete";
     } else if (first && (i == 6 || i == 11))
         sequence = "LvlComplete3";
@@ -169,24 +165,24 @@ bool CartoonBoyWorking::customerDoor(host::Object& door, int i) {
 }
 
 void CartoonBoyWorking::handOver() {
-    switches_.setActive(arrow_destination, "arrow_destination", false);
-    switches_.setActive(joystick, "joystick", false);
+    switches_.setActive(arrow_destination, false);
+    switches_.setActive(joystick, false);
     pizzawalk = false;
-    switches_.setActive(pizzaboxfake, "pizzaboxfake", false);
-    crossFade(boy, "boy", "idle");
+    switches_.setActive(pizzaboxfake, false);
+    crossFade(boy, "idle");
 }
 
-void CartoonBoyWorking::crossFade(const host::Ref<host::Object>& field, const char* name,
-                                  const char* clip) {
-    host::Object* o = switches_.get(field, name);
+void CartoonBoyWorking::crossFade(const host::Ref<host::Object>& field, const char* clip) {
+    host::Object* o = switches_.get(field);
     if (!o) return;
     auto* anim = o->getComponent<host::Animation>();
-    if (!anim) return switches_.fieldFault(name, "'" + o->path() + "' has no Animation");
+    if (!anim) return switches_.fieldFault(field, "'" + o->path() + "' has no Animation");
     anim->crossFade(clip);
 }
 
 void CartoonBoyWorking::success() {
-    if (GameDialogs* d = switches_.dialogsOn(switches_.get(maincamera, "maincamera"), "maincamera"))
+    if (GameDialogs* d =
+            switches_.dialogsOn(switches_.get(maincamera), switches_.nameOf(&maincamera)))
         d->Dia_Success();
 }
 
@@ -201,17 +197,17 @@ host::Routine CartoonBoyWorking::SecondCustomer() {
     co_await host::Wait(kFirstWait);
     handOver();
     co_await host::Wait(kHandOverWait);
-    switches_.setActive(joystick, "joystick", true);
-    switches_.setActive(arrow_car, "arrow_car", true);
-    switches_.setActive(drivecar, "drivecar", false);
-    switches_.setActive(drivecar2, "drivecar2", true);
-    switches_.setActive(customer, "customer", false);
+    switches_.setActive(joystick, true);
+    switches_.setActive(arrow_car, true);
+    switches_.setActive(drivecar, false);
+    switches_.setActive(drivecar2, true);
+    switches_.setActive(customer, false);
 }
 
 namespace {
 
 CharterScript* pathWalker(transport::SceneSwitches& s, const host::Ref<host::Object>& pizzaboy) {
-    host::Object* o = s.get(pizzaboy, "pizzaboy");
+    host::Object* o = s.get(pizzaboy);
     if (!o) return nullptr;
     auto* walker = o->getComponent<CharterScript>();
     if (!walker) s.fieldFault("pizzaboy", "'" + o->path() + "' has no CharterScript");
@@ -223,17 +219,17 @@ CharterScript* pathWalker(transport::SceneSwitches& s, const host::Ref<host::Obj
 // The second character walks the pizza over while the boy waits; then the box stands free.
 host::Routine CartoonBoyWorking::pizzaBoyDelivery(float walkSeconds) {
     co_await host::Wait(kFirstWait);
-    switches_.setActive(arrow_destination, "arrow_destination", false);
-    switches_.setActive(joystick, "joystick", false);
-    crossFade(boy, "boy", "idle");
-    switches_.setActive(pizzaboxfake, "pizzaboxfake", true);
+    switches_.setActive(arrow_destination, false);
+    switches_.setActive(joystick, false);
+    crossFade(boy, "idle");
+    switches_.setActive(pizzaboxfake, true);
     if (CharterScript* w = pathWalker(switches_, pizzaboy)) w->setEnabled(true);
-    crossFade(pizzaboy, "pizzaboy", "pizzawalk");
+    crossFade(pizzaboy, "pizzawalk");
     co_await host::Wait(walkSeconds);
-    switches_.setActive(pizzaboxfake, "pizzaboxfake", false);
-    crossFade(pizzaboy, "pizzaboy", "idle");
+    switches_.setActive(pizzaboxfake, false);
+    crossFade(pizzaboy, "idle");
     if (CharterScript* w = pathWalker(switches_, pizzaboy)) w->setEnabled(false);
-    switches_.setActive(pizzabox, "pizzabox", true);
+    switches_.setActive(pizzabox, true);
     co_await host::Wait(2.0f);
     success();
 }
@@ -248,26 +244,26 @@ host::Routine CartoonBoyWorking::LvlComplete3() {
 
 host::Routine CartoonBoyWorking::LvlComplete4() {
     co_await host::Wait(kFirstWait);
-    switches_.setActive(arrow_destination, "arrow_destination", false);
-    switches_.setActive(joystick, "joystick", false);
-    crossFade(boy, "boy", "idle");
-    switches_.setActive(pizzabox, "pizzabox", true);
+    switches_.setActive(arrow_destination, false);
+    switches_.setActive(joystick, false);
+    crossFade(boy, "idle");
+    switches_.setActive(pizzabox, true);
     co_await host::Wait(2.0f);
     success();
 }
 
 void CartoonBoyWorking::OutOfCar() {
-    host::Object* c = switches_.get(car, "car");
+    host::Object* c = switches_.get(car);
     if (c) {
         const host::Transform& t = c->transform();
         transform().setPosition(t.position() + t.right() * kGetOutDistance);
         // Without its buttons nobody drives the car; hold it where it was left.
         switches_.setKinematic(c, "car", true);
     }
-    switches_.setActive(boy, "boy", true);
-    switches_.setActive(joystick, "joystick", true);
+    switches_.setActive(boy, true);
+    switches_.setActive(joystick, true);
     switches_.showButtons(buttons(), false);
-    switches_.setActive(carcamera, "carcamera", false);
+    switches_.setActive(carcamera, false);
     walker(true);
-    switches_.setActive(outofcarbtn, "outofcarbtn", false);
+    switches_.setActive(outofcarbtn, false);
 }

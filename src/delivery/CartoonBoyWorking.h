@@ -52,7 +52,7 @@ class CartoonBoyWorking : public host::Behaviour {
     bool customerDoor(host::Object& door, int sceneIndex);
     void handOver();
     host::Routine pizzaBoyDelivery(float walkSeconds);
-    void crossFade(const host::Ref<host::Object>& field, const char* name, const char* clip);
+    void crossFade(const host::Ref<host::Object>& field, const char* clip);
     void walker(bool on);
     void success();
     std::array<transport::FieldSlot, 5> buttons();

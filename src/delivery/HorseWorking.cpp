@@ -89,53 +89,52 @@ void HorseWorking::apply(Rule rule) {
     }
 }
 
-void HorseWorking::setActive(const host::Ref<host::Object>& field, std::string_view name,
-                             bool active) {
+void HorseWorking::setActive(const host::Ref<host::Object>& field, bool active) {
     if (host::Object* o = field.get())
         o->setActive(active);
     else
-        faults_.notSet(*this, name);
+        faults_.notSet(*this, field);
 }
 
 void HorseWorking::switchToHorse2() {
-    setActive(destination1, "destination1", false);
-    setActive(arrow1, "arrow1", false);
-    setActive(horsedummy1, "horsedummy1", true);
-    setActive(joystick1, "joystick1", false);
-    setActive(arrow2, "arrow2", true);
-    setActive(destination2, "destination2", true);
-    setActive(joystick2, "joystick2", true);
+    setActive(destination1, false);
+    setActive(arrow1, false);
+    setActive(horsedummy1, true);
+    setActive(joystick1, false);
+    setActive(arrow2, true);
+    setActive(destination2, true);
+    setActive(joystick2, true);
     swapWalkers(true);
-    setActive(horseplayer1, "horseplayer1", false);
+    setActive(horseplayer1, false);
 }
 
 void HorseWorking::switchToHorse1() {
-    setActive(destination2, "destination2", false);
-    setActive(arrow2, "arrow2", false);
-    setActive(horsedummy2, "horsedummy2", true);
-    setActive(joystick2, "joystick2", false);
-    setActive(arrow1, "arrow1", true);
-    setActive(destination1, "destination1", true);
-    setActive(joystick1, "joystick1", true);
+    setActive(destination2, false);
+    setActive(arrow2, false);
+    setActive(horsedummy2, true);
+    setActive(joystick2, false);
+    setActive(arrow1, true);
+    setActive(destination1, true);
+    setActive(joystick1, true);
     swapWalkers(false);
-    setActive(horseplayer2, "horseplayer2", false);
+    setActive(horseplayer2, false);
 }
 
 void HorseWorking::deliveredLastTruck(int horse) {
     const bool h1 = horse == 1;
-    setActive(h1 ? joystick1 : joystick2, h1 ? "joystick1" : "joystick2", false);
-    setActive(h1 ? arrow1 : arrow2, h1 ? "arrow1" : "arrow2", false);
-    setActive(h1 ? horsedummy1 : horsedummy2, h1 ? "horsedummy1" : "horsedummy2", true);
-    setActive(h1 ? destination1 : destination2, h1 ? "destination1" : "destination2", false);
+    setActive(h1 ? joystick1 : joystick2, false);
+    setActive(h1 ? arrow1 : arrow2, false);
+    setActive(h1 ? horsedummy1 : horsedummy2, true);
+    setActive(h1 ? destination1 : destination2, false);
     truckSteps();
-    setActive(h1 ? horseplayer1 : horseplayer2, h1 ? "horseplayer1" : "horseplayer2", false);
+    setActive(h1 ? horseplayer1 : horseplayer2, false);
 }
 
 void HorseWorking::deliveredLastWin(int horse) {
     const bool h1 = horse == 1;
-    setActive(h1 ? joystick1 : joystick2, h1 ? "joystick1" : "joystick2", false);
-    setActive(h1 ? arrow1 : arrow2, h1 ? "arrow1" : "arrow2", false);
-    setActive(h1 ? destination1 : destination2, h1 ? "destination1" : "destination2", false);
+    setActive(h1 ? joystick1 : joystick2, false);
+    setActive(h1 ? arrow1 : arrow2, false);
+    setActive(h1 ? destination1 : destination2, false);
     startCompletion();
 }
 
@@ -143,12 +142,12 @@ void HorseWorking::deliveredLastWin(int horse) {
 // truck's buttons are shown by their images, as every hand-over does.
 void HorseWorking::truckSteps() {
     followTruck();
-    setActive(truckcam, "truckcam", true);
-    setActive(truckcontrol, "truckcontrol", true);
+    setActive(truckcam, true);
+    setActive(truckcontrol, true);
     showTruckButtons();
-    setActive(truckdummy, "truckdummy", false);
-    setActive(truckdrive, "truckdrive", true);
-    setActive(arrow3, "arrow3", true);
+    setActive(truckdummy, false);
+    setActive(truckdrive, true);
+    setActive(arrow3, true);
 }
 
 void HorseWorking::followTruck() {

@@ -58,7 +58,7 @@ class HorseWorking : public host::Behaviour {
     void showTruckButtons();
     void followTruck();
 
-    void setActive(const host::Ref<host::Object>& field, std::string_view name, bool active);
+    void setActive(const host::Ref<host::Object>& field, bool active);
 
     bool completionStarted_ = false;
     host::FaultOnce faults_;

@@ -46,34 +46,30 @@ void maincharacter::intoCar(host::Collider& cube) {
         switches_.objectFault(cube.object(), "has no BoxCollider to switch off");
         cube.setEnabled(false);
     }
-    switches_.setActive(canvas, "canvas", true);
-    switches_.setActive(carcamera, "carcamera", true);
-    switches_.setActive(joystick, "joystick", false);
-    switches_.setActive(charactersit, "charactersit", true);
-    switches_.setActive(arrowcar, "arrowcar", true);
-    const transport::FieldSlot buttons[] = {{&gas, "gas"},
-                                            {&brake, "brake"},
-                                            {&handbrake, "handbrake"},
-                                            {&right, "right"},
-                                            {&left, "left"}};
+    switches_.setActive(canvas, true);
+    switches_.setActive(carcamera, true);
+    switches_.setActive(joystick, false);
+    switches_.setActive(charactersit, true);
+    switches_.setActive(arrowcar, true);
+    const transport::FieldSlot buttons[] = {&gas, &brake, &handbrake, &right, &left};
     switches_.showButtons(buttons, true);
-    switches_.setActive(kkmh, "kkmh", true);
-    switches_.setActive(rpm, "rpm", true);
-    switches_.setActive(carcontrol, "carcontrol", true);
-    switches_.setActive(character, "character", false);
+    switches_.setActive(kkmh, true);
+    switches_.setActive(rpm, true);
+    switches_.setActive(carcontrol, true);
+    switches_.setActive(character, false);
 }
 
 // The parking spot stays a trigger; only its first entry counts, so one dialog is queued.
 void maincharacter::delivered() {
     if (delivered_) return;
     delivered_ = true;
-    switches_.setActive(joystick, "joystick", false);
-    switches_.setActive(arrowmen, "arrowmen", false);
+    switches_.setActive(joystick, false);
+    switches_.setActive(arrowmen, false);
     if (auto* anim = object().getComponent<host::Animation>())
         anim->crossFade("idle");
     else
         switches_.ownerFault("its object has no Animation to play \"idle\"");
-    switches_.setActive(pizzalady, "pizzalady", true);
+    switches_.setActive(pizzalady, true);
     StartCoroutine("lvlcomplete2");
 }
 
@@ -97,9 +93,9 @@ void pizzaboy1::Start() {
 
 host::Routine pizzaboy1::pizzaboy() {
     co_await host::Wait(kStep);
-    switches_.setActive(pizzaboyBox, "pizzaboyBox", false);
-    switches_.setActive(pizza, "pizza", true);
-    if (host::Object* baba = switches_.get(animationBaba, "animationBaba")) {
+    switches_.setActive(pizzaboyBox, false);
+    switches_.setActive(pizza, true);
+    if (host::Object* baba = switches_.get(animationBaba)) {
         if (auto* anim = baba->getComponent<host::Animation>())
             anim->play("idlebaba");
         else

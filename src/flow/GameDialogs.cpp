@@ -50,12 +50,12 @@ void GameDialogs::Start() {
 }
 
 void GameDialogs::Update() {
-    if (!tmcash) return faults_.notSet(*this, "tmcash");
+    if (!tmcash) return faults_.notSet(*this, tmcash);
     tmcash->text = std::to_string(host::prefs().getInt(PrefKeys::myCash));
 }
 
-void GameDialogs::setActive(host::Ref<host::Object>& target, const char* field, bool active) {
-    if (!target) return faults_.notSet(*this, field);
+void GameDialogs::setActive(host::Ref<host::Object>& target, bool active) {
+    if (!target) return faults_.notSet(*this, target);
     target->setActive(active);
 }
 
@@ -64,17 +64,17 @@ void GameDialogs::ShowAdd() {
     if (btn_Paused) btn_Paused->setActive(false);
 }
 
-void GameDialogs::showResult(host::Ref<host::Object>& panel, const char* field) {
+void GameDialogs::showResult(host::Ref<host::Object>& panel) {
     ShowAdd();
     host::audio().setVolume(0);
     TimeController::isGamePaused = true;
-    setActive(panel, field, true);
-    setActive(allBG, "allBG", true);
+    setActive(panel, true);
+    setActive(allBG, true);
     DisableVehControls(false);
 }
 
 void GameDialogs::Dia_Success() {
-    showResult(success, "success");
+    showResult(success);
     host::time().timeScale = 0;
     unlockNextLevel();
 }
@@ -87,31 +87,31 @@ void GameDialogs::unlockNextLevel() {
 }
 
 void GameDialogs::Dia_Failed() {
-    showResult(failed, "failed");
+    showResult(failed);
     host::time().timeScale = 0;
 }
 
 void GameDialogs::Dia_TimesUp() {
-    showResult(timesup, "timesup");
+    showResult(timesup);
 }
 
 void GameDialogs::Dia_GameOver() {
-    showResult(gameover, "gameover");
+    showResult(gameover);
 }
 
 void GameDialogs::Dia_Paused(bool a) {
     ShowAdd();
     host::audio().setVolume(0);
-    setActive(paused, "paused", a);
-    setActive(allBG, "allBG", a);
+    setActive(paused, a);
+    setActive(allBG, a);
     DisableVehControls(!a);
 }
 
 void GameDialogs::DisableVehControls(bool a) {
-    setActive(cashbar, "cashbar", a);
-    setActive(timebg, "timebg", a);
-    setActive(pausebg, "pausebg", a);
-    setActive(carcontrols, "carcontrols", a);
+    setActive(cashbar, a);
+    setActive(timebg, a);
+    setActive(pausebg, a);
+    setActive(carcontrols, a);
 }
 
 void GameDialogs::Btn_Main() {
@@ -122,7 +122,7 @@ void GameDialogs::Btn_Main() {
 void GameDialogs::Btn_Restart() {
     host::audio().setVolume(1);
     host::scenes().loadScene(scene().buildIndex());
-    setActive(loading, "loading", true);
+    setActive(loading, true);
 }
 
 void GameDialogs::Btn_Next() {

@@ -2,10 +2,10 @@
 // buttons that leave or resume the level, the level unlock and the cash display.
 #pragma once
 
-#include "host/core/SceneFault.h"
 #include "host/core/Behaviour.h"
 #include "host/core/Ref.h"
 #include "host/core/Registry.h"
+#include "host/core/SceneFault.h"
 #include "host/render/TextMesh.h"
 
 class GameDialogs : public host::Behaviour {
@@ -43,8 +43,8 @@ class GameDialogs : public host::Behaviour {
 
   private:
     // Listener volume 0, the paused flag, the panel and the backdrop, the HUD hidden.
-    void showResult(host::Ref<host::Object>& panel, const char* field);
-    void setActive(host::Ref<host::Object>& target, const char* field, bool active);
+    void showResult(host::Ref<host::Object>& panel);
+    void setActive(host::Ref<host::Object>& target, bool active);
     void unlockNextLevel();
 
     host::FaultOnce faults_;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "common/PrefKeys.h"
 #include "flow/TimeController.h"
 #include "host/core/Object.h"

@@ -95,7 +95,7 @@ void LevelSelection::playClick() {
     auto* source = object().getComponent<host::AudioSource>();
     if (!source)
         return faults_.report(*this, "bsound", "cannot play: this object has no AudioSource");
-    if (!bsound) return faults_.report(*this, "bsound", "is not set");
+    if (!bsound) return faults_.report(*this, bsound, "is not set");
     source->playOneShot(bsound);
 }
 
@@ -126,8 +126,8 @@ void LevelSelection::checkLevelButtons() {
         for (std::size_t i = 0; i < b->onClick.size(); ++i) {
             const host::UiCall& call = b->onClick[i];
             if (call.component != "LevelSelection" || call.method != "button") continue;
-            if (!call.argument.is_number_integer()) continue;  // the call itself reports it
-            const int lnum = call.argument.get<int>();
+            int lnum = 0;
+            if (!call.integerArgument(lnum)) continue;  // the call itself reports it
             const std::string name = levelScene(lnum);
             const std::string what = "calls LevelSelection.button(" + std::to_string(lnum) + "), ";
             const std::string field = "onClick/" + std::to_string(i);

@@ -19,16 +19,16 @@ void LevelStart::bind(host::Binder<LevelStart>& b) {
 }
 
 void LevelStart::Start() {
-    if (!MD) return faults_.notSet(*this, "MD");
+    if (!MD) return faults_.notSet(*this, MD);
     MD->setActive(true);
 }
 
 void LevelStart::Update() {
-    if (!cam) return faults_.notSet(*this, "cam");
+    if (!cam) return faults_.notSet(*this, cam);
     ray = cam->screenPointToRay(host::input().mousePosition());
     if (!host::input().getMouseButtonDown()) return;
     if (!host::Physics::raycast(scene(), ray, hit)) return;
-    if (!LSB) return faults_.notSet(*this, "LSB");
+    if (!LSB) return faults_.notSet(*this, LSB);
     if (hit.object() == LSB.get()) StartCoroutine("lvlS");
 }
 

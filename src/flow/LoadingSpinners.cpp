@@ -90,24 +90,23 @@ void loadingtext::Update() {
     if (!image) return;
     if (image->fillAmount() == 1) {
         image->setFillAmount(0);
-        show(text, "text", "0%");
+        show(text, "0%");
         return;
     }
     image->setFillAmount(image->fillAmount() + speed * host::time().deltaTime);
     const int p = static_cast<int>(std::trunc(image->fillAmount() * 100));
     if (p >= 1 && p <= 33)
-        show(textNormal, "textNormal", "Loading...");
+        show(textNormal, "Loading...");
     else if (p >= 34 && p <= 67)
-        show(textNormal, "textNormal", "Downloading...");
+        show(textNormal, "Downloading...");
     else if (p >= 68 && p <= 100)
-        show(textNormal, "textNormal", "Please wait...");
-    show(text, "text", std::to_string(p) + "%");
+        show(textNormal, "Please wait...");
+    show(text, std::to_string(p) + "%");
 }
 
-void loadingtext::show(const host::Ref<host::Text>& label, const char* field,
-                       const std::string& value) {
+void loadingtext::show(const host::Ref<host::Text>& label, const std::string& value) {
     if (host::Text* t = label.get())
         t->text = value;
     else
-        faults_.report(*this, field, "is not set");
+        faults_.notSet(*this, label);
 }

@@ -69,5 +69,5 @@ class loadingtext : public LoadingWidget {
     static void bind(host::Binder<loadingtext>& b);
 
   private:
-    void show(const host::Ref<host::Text>& label, const char* field, const std::string& value);
+    void show(const host::Ref<host::Text>& label, const std::string& value);
 };

@@ -101,7 +101,7 @@ host::Routine Missions::MissionCorutine2(std::string str) {
 // they are the same text unless a caller passed another one.
 void Missions::missionOne(const std::string& str) {
     if (l < static_cast<int>(str.size())) {
-        if (!typeFrom(mission1, "mission1")) isMissionTyping = true;
+        if (!typeFrom(mission1)) isMissionTyping = true;
     } else {
         isMissionTyping = true;
     }
@@ -109,18 +109,18 @@ void Missions::missionOne(const std::string& str) {
 
 void Missions::missionTwo(const std::string& str) {
     if (l < static_cast<int>(str.size())) {
-        if (!typeFrom(mission2, "mission2")) isMissionTyping = true;
+        if (!typeFrom(mission2)) isMissionTyping = true;
     } else {
         isMissionTyping = true;
     }
 }
 
-bool Missions::typeFrom(const std::string& source, const char* field) {
+bool Missions::typeFrom(const std::string& source) {
     if (l < 0 || l >= static_cast<int>(source.size())) {
         faults_.report(*this, "l",
                        "is " + std::to_string(l) + ", outside the " +
-                           std::to_string(source.size()) + " characters of " + field +
-                           "; typing stops");
+                           std::to_string(source.size()) + " characters of " +
+                           host::boundFieldName(*this, &source) + "; typing stops");
         return false;
     }
     if (!missionTextMesh) {

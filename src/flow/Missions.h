@@ -42,7 +42,7 @@ class Missions : public host::Behaviour {
     void missionOne(const std::string& str);
     void missionTwo(const std::string& str);
     // Appends source[l] to the 3D text; false (reported) when there is no such character.
-    bool typeFrom(const std::string& source, const char* field);
+    bool typeFrom(const std::string& source);
     void playTypingSound();
     bool showTextObject();
 

@@ -37,9 +37,8 @@ void MultiResSceneItem::Start() {
     if (!MultiresScale && !MultiresPosition) return;
     // A zero reference width or screen height would turn the sprite's x into infinity.
     if (DefaultScreenWidth <= 0 || DefaultScreenHeight <= 0) {
-        const std::string field =
-            DefaultScreenWidth <= 0 ? "DefaultScreenWidth" : "DefaultScreenHeight";
-        faults_.report(*this, field, "must be a positive number of pixels; left as laid out");
+        faults_.report(*this, DefaultScreenWidth <= 0 ? DefaultScreenWidth : DefaultScreenHeight,
+                       "must be a positive number of pixels; left as laid out");
         return;
     }
     if (!(h > 0)) {

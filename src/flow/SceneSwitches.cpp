@@ -7,6 +7,7 @@
 #include "host/core/Log.h"
 #include "host/core/Object.h"
 #include "host/core/Scene.h"
+#include "host/core/SceneFault.h"
 #include "host/physics/Rigidbody.h"
 #include "host/ui/Image.h"
 
@@ -33,6 +34,10 @@ void SceneSwitches::fieldFault(std::string_view field, std::string_view message)
                                std::string(message));
 }
 
+const std::string& SceneSwitches::nameOf(const void* member) const {
+    return host::boundFieldName(*owner_, member);
+}
+
 void SceneSwitches::ownerFault(std::string_view message) {
     if (!firstTime("owner:" + std::string(message))) return;
     host::hostLog("scene", where(owner_->scene()) + ": " + owner_->object().path() + ": " +
@@ -46,28 +51,27 @@ void SceneSwitches::objectFault(const host::Object& o, std::string_view message)
                                "')");
 }
 
-host::Object* SceneSwitches::get(const host::Ref<host::Object>& field, std::string_view name) {
+host::Object* SceneSwitches::get(const host::Ref<host::Object>& field) {
     host::Object* o = field.get();
-    if (!o) notSet(name);
+    if (!o) notSet(nameOf(&field));
     return o;
 }
 
-void SceneSwitches::setActive(const host::Ref<host::Object>& field, std::string_view name,
-                              bool active) {
-    if (host::Object* o = get(field, name)) o->setActive(active);
+void SceneSwitches::setActive(const host::Ref<host::Object>& field, bool active) {
+    if (host::Object* o = get(field)) o->setActive(active);
 }
 
-void SceneSwitches::showButton(const host::Ref<host::Object>& field, std::string_view name,
-                               bool shown) {
-    host::Object* o = get(field, name);
+void SceneSwitches::showButton(const host::Ref<host::Object>& field, bool shown) {
+    host::Object* o = get(field);
     if (!o) return;
     auto* image = o->getComponent<host::Image>();
-    if (!image) return fieldFault(name, "'" + o->path() + "' has no Image to show or hide");
+    if (!image) return fieldFault(field, "'" + o->path() + "' has no Image to show or hide");
     image->setEnabled(shown);
 }
 
 void SceneSwitches::showButtons(std::span<const FieldSlot> buttons, bool shown) {
-    for (const FieldSlot& b : buttons) showButton(*b.ref, b.name, shown);
+    for (FieldSlot b : buttons)
+        if (b) showButton(*b, shown);
 }
 
 void SceneSwitches::setKinematic(host::Object* o, std::string_view role, bool kinematic) {

@@ -12,27 +12,26 @@
 #include "host/core/Behaviour.h"
 #include "host/core/Ref.h"
 #include "host/core/Routine.h"
+#include "host/core/SceneFault.h"
 
 class GameDialogs;
 
 namespace transport {
 
-// One object field of a behaviour, with its scene name for reports.
-struct FieldSlot {
-    host::Ref<host::Object>* ref = nullptr;  // null: the behaviour has no such field
-    const char* name = "";
-};
+// One object field of the behaviour (its name for reports comes from the registry); null: the
+// behaviour has no such field.
+using FieldSlot = host::Ref<host::Object>*;
 
 class SceneSwitches {
   public:
     explicit SceneSwitches(const host::Component& owner) : owner_(&owner) {}
 
-    // The object the field points to; null (reported) when the scene left it empty.
-    host::Object* get(const host::Ref<host::Object>& field, std::string_view name);
-    void setActive(const host::Ref<host::Object>& field, std::string_view name, bool active);
-    void setActive(const FieldSlot& slot, bool active) { setActive(*slot.ref, slot.name, active); }
+    // The object that `field`, a bound field of the owner, points to; null (reported under the
+    // field's name) when the scene left it empty.
+    host::Object* get(const host::Ref<host::Object>& field);
+    void setActive(const host::Ref<host::Object>& field, bool active);
     // A driving button is shown or hidden by its image widget; the button object stays active.
-    void showButton(const host::Ref<host::Object>& field, std::string_view name, bool shown);
+    void showButton(const host::Ref<host::Object>& field, bool shown);
     void showButtons(std::span<const FieldSlot> buttons, bool shown);
     // The rigid body on `o` (the object a field or role names), made kinematic or released.
     void setKinematic(host::Object* o, std::string_view role, bool kinematic);
@@ -45,6 +44,17 @@ class SceneSwitches {
     // "scene: <file>: <owner path>: <Type>.<field> <message>", once per field.
     void fieldFault(std::string_view field, std::string_view message);
     void notSet(std::string_view field) { fieldFault(field, "is not set"); }
+    // The same for a bound field of the owner, named by the member itself.
+    template <host::FieldMember F>
+    void fieldFault(const F& field, std::string_view message) {
+        fieldFault(nameOf(&field), message);
+    }
+    template <host::FieldMember F>
+    void notSet(const F& field) {
+        fieldFault(nameOf(&field), "is not set");
+    }
+    // The scene name of the owner's bound field `member`.
+    const std::string& nameOf(const void* member) const;
     // "scene: <file>: <owner path>: <Type>: <message>", once per message.
     void ownerFault(std::string_view message);
     // "scene: <file>: <object path>: <message> (<Type> on '<owner path>')", once per pair.

@@ -124,19 +124,17 @@ void SettingsMenu::show() {
     host::Prefs& prefs = host::prefs();
     struct Shown {
         const host::Ref<host::Text>& text;
-        const char* field;
         std::string value;
     };
     const Shown shown[] = {
-        {steerText, "steerText", std::to_string(steerAngle())},
-        {steeringText, "steeringText", steeringName(prefs.getInt(PrefKeys::steering, 0))},
-        {fourWheelDriveText, "fourWheelDriveText",
-         prefs.getInt(PrefKeys::fourwheeldrive, 0) == 1 ? "On" : "Off"},
+        {steerText, std::to_string(steerAngle())},
+        {steeringText, steeringName(prefs.getInt(PrefKeys::steering, 0))},
+        {fourWheelDriveText, prefs.getInt(PrefKeys::fourwheeldrive, 0) == 1 ? "On" : "Off"},
     };
     for (const Shown& s : shown) {
         if (s.text)
             s.text->text = s.value;
         else
-            faults_.notSet(*this, s.field);
+            faults_.notSet(*this, s.text);
     }
 }

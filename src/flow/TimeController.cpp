@@ -77,11 +77,11 @@ void TimeController::OnDestroy() {
 }
 
 void TimeController::pauseButton() {
-    if (!cam) return faults_.notSet(*this, "cam");
+    if (!cam) return faults_.notSet(*this, cam);
     ray = cam->screenPointToRay(host::input().mousePosition());
     if (!host::input().getMouseButtonDown()) return;
     if (!host::Physics::raycast(scene(), ray, hit)) return;
-    if (!buttonPaused) return faults_.notSet(*this, "buttonPaused");
+    if (!buttonPaused) return faults_.notSet(*this, buttonPaused);
     if (hit.object() == buttonPaused.get()) pauseLevel();
 }
 
@@ -133,6 +133,6 @@ void TimeController::timeUp() {
 }
 
 void TimeController::display() {
-    if (!timeTM) return faults_.notSet(*this, "timeTM");
+    if (!timeTM) return faults_.notSet(*this, timeTM);
     timeTM->text = std::to_string(static_cast<int>(timeToCompleteLevel));
 }

@@ -68,21 +68,17 @@ void mainmenu::closeQuitDialog() {
 void mainmenu::setButtonColliders(bool enabled) {
     struct Button {
         const host::Ref<host::Object>& object;
-        const char* field;
         bool required;
     };
-    const Button buttons[] = {{play, "play", true},
-                              {moreapps, "moreapps", true},
-                              {fb, "fb", true},
-                              {exit, "exit", false}};
+    const Button buttons[] = {{play, true}, {moreapps, true}, {fb, true}, {exit, false}};
     for (const Button& b : buttons) {
         if (!b.object) {
-            if (b.required) faults_.report(*this, b.field, "is not set");
+            if (b.required) faults_.notSet(*this, b.object);
             continue;
         }
         auto* box = b.object->getComponent<host::BoxCollider>();
         if (!box) {
-            faults_.report(*this, b.field,
+            faults_.report(*this, b.object,
                            "names '" + b.object->path() + "', which has no BoxCollider");
             continue;
         }

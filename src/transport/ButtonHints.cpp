@@ -25,8 +25,6 @@ void ButtonHints::bind(host::Binder<ButtonHints>& b) {
 
 namespace {
 
-const char* const kHintNames[] = {"race", "brake", "steer", "handbrake", "pause"};
-
 // The graphics of a hint and its children, always in the same order.
 void forEachGraphic(host::Object& o, const auto& visit) {
     for (auto* g : o.getComponents<host::Graphic>()) visit(*g);
@@ -77,7 +75,7 @@ bool ButtonHints::driving() const {
 }
 
 void ButtonHints::show(Hint h, bool onScreen) {
-    host::Object* o = switches_.get(hintObject(h), kHintNames[h]);
+    host::Object* o = switches_.get(hintObject(h));
     if (!o) return;
     const bool visible = onScreen && states_[h].alpha > 0;
     if (o->activeSelf() != visible) o->setActive(visible);
@@ -99,7 +97,7 @@ void ButtonHints::hideAll() {
 
 void ButtonHints::Start() {
     for (int h = 0; h < kHintCount; ++h) {
-        host::Object* o = switches_.get(hintObject(static_cast<Hint>(h)), kHintNames[h]);
+        host::Object* o = switches_.get(hintObject(static_cast<Hint>(h)));
         if (o)
             forEachGraphic(*o,
                            [&](host::Graphic& g) { states_[h].baseAlphas.push_back(g.color.a); });

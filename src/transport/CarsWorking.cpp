@@ -79,7 +79,7 @@ bool CarsWorking::twoCarCourseAt(int i) {
 
 void CarsWorking::Start() {
     if (scene().buildIndex() != 5) return;
-    if (host::Object* first = switches_.get(ring1, "ring1")) pointArrowAt(*first);
+    if (host::Object* first = switches_.get(ring1)) pointArrowAt(*first);
 }
 
 void CarsWorking::OnTriggerEnter(host::Collider& other) {
@@ -97,34 +97,34 @@ void CarsWorking::reachGoal(host::Object& goal, GoalRule rule) {
     if (rule == GoalRule::CarOneFirst) {
         if (car1) {  // car 1's turn ends, car 2 takes over
             goal.setActive(false);
-            follow(car2original, "car2original");
-            switches_.setActive(car1fake, "car1fake", true);
-            switches_.setActive(ring11, "ring11", true);
-            switches_.setActive(car2original, "car2original", true);
-            switches_.setActive(car1original, "car1original", false);
-            disableCarsWorkingOn(car1original, "car1original");
+            follow(car2original);
+            switches_.setActive(car1fake, true);
+            switches_.setActive(ring11, true);
+            switches_.setActive(car2original, true);
+            switches_.setActive(car1original, false);
+            disableCarsWorkingOn(car1original);
         }
-        if (car2) finish(goal, car2original, "car2original");
+        if (car2) finish(goal, car2original);
         return;
     }
     if (car2) {  // car 2's turn ends, car 1 takes over
         goal.setActive(false);
-        follow(car1original, "car1original");
-        switches_.setActive(car1fake, "car1fake", true);
+        follow(car1original);
+        switches_.setActive(car1fake, true);
         if (rule == GoalRule::CarTwoFirst)
-            switches_.setActive(ring11, "ring11", true);
+            switches_.setActive(ring11, true);
         else
-            switches_.setActive(destination2, "destination2", true);
-        switches_.setActive(car2original, "car2original", false);
-        switches_.setActive(car1original, "car1original", true);
-        switches_.setActive(car2fake, "car2fake", false);
-        disableCarsWorkingOn(car2original, "car2original");
+            switches_.setActive(destination2, true);
+        switches_.setActive(car2original, false);
+        switches_.setActive(car1original, true);
+        switches_.setActive(car2fake, false);
+        disableCarsWorkingOn(car2original);
     }
-    if (car1) finish(goal, car1original, "car1original");
+    if (car1) finish(goal, car1original);
 }
 
 void CarsWorking::ringCourse(host::Object& v, int number) {
-    if (number <= 9) return ringStep(v, ring(number + 1), kRingNames[number]);
+    if (number <= 9) return ringStep(v, ring(number + 1));
     if (number == 10) {
         v.setActive(false);
         switches_.setKinematic(&object(), "the car", true);
@@ -133,54 +133,54 @@ void CarsWorking::ringCourse(host::Object& v, int number) {
 }
 
 void CarsWorking::twoCarCourse(host::Object& v, int number) {
-    if (number <= 8) return ringStep(v, ring(number + 1), kRingNames[number]);
-    if (number == 9) return ringStep(v, destination, "destination");
-    if (number >= 11 && number <= 18) return ringStep(v, ring(number + 1), kRingNames[number]);
-    if (number == 19) return ringStep(v, destination2, "destination2");
+    if (number <= 8) return ringStep(v, ring(number + 1));
+    if (number == 9) return ringStep(v, destination);
+    if (number >= 11 && number <= 18) return ringStep(v, ring(number + 1));
+    if (number == 19) return ringStep(v, destination2);
 }
 
-void CarsWorking::ringStep(host::Object& v, const host::Ref<host::Object>& next,
-                           const char* nextName) {
+void CarsWorking::ringStep(host::Object& v, const host::Ref<host::Object>& next) {
     v.setActive(false);
-    host::Object* s = switches_.get(next, nextName);
+    host::Object* s = switches_.get(next);
     if (!s) return;
     s->setActive(true);
     pointArrowAt(*s);
 }
 
 void CarsWorking::pointArrowAt(host::Object& target) {
-    host::Object* arrow = switches_.get(arrowtruck, "arrowtruck");
+    host::Object* arrow = switches_.get(arrowtruck);
     if (!arrow) return;
     auto* pod = arrow->getComponent<TargetPod>();
-    if (!pod) return switches_.fieldFault("arrowtruck", "'" + arrow->path() + "' has no TargetPod");
+    if (!pod) return switches_.fieldFault(arrowtruck, "'" + arrow->path() + "' has no TargetPod");
     pod->arrowTarget = target.ref();
 }
 
-void CarsWorking::follow(const host::Ref<host::Object>& car, const char* name) {
-    host::Object* camera = switches_.get(carcamera, "carcamera");
-    host::Object* target = switches_.get(car, name);
+void CarsWorking::follow(const host::Ref<host::Object>& car) {
+    host::Object* camera = switches_.get(carcamera);
+    host::Object* target = switches_.get(car);
     if (!camera || !target) return;
     auto* follower = camera->getComponent<vehicle::FollowCamera>();
     if (!follower)
-        return switches_.fieldFault("carcamera", "'" + camera->path() + "' has no FollowCamera");
+        return switches_.fieldFault(carcamera, "'" + camera->path() + "' has no FollowCamera");
     auto* body = target->getComponent<host::Rigidbody>();
     if (!body) switches_.objectFault(*target, "has no Rigidbody for the follow camera");
     follower->target = target->ref();
     follower->targetBody = body ? target->refTo(body) : host::Ref<host::Rigidbody>();
 }
 
-void CarsWorking::disableCarsWorkingOn(const host::Ref<host::Object>& car, const char* name) {
+void CarsWorking::disableCarsWorkingOn(const host::Ref<host::Object>& car) {
     host::Object* o = car.get();  // an empty field was reported by the step before
     if (!o) return;
     if (auto* cw = o->getComponent<CarsWorking>())
         cw->setEnabled(false);
     else
-        switches_.fieldFault(name, "'" + o->path() + "' has no CarsWorking to disable");
+        switches_.fieldFault(car, "'" + o->path() + "' has no CarsWorking to disable");
 }
 
-void CarsWorking::finish(host::Object& goal, const host::Ref<host::Object>& car, const char* name) {
+void CarsWorking::finish(host::Object& goal, const host::Ref<host::Object>& car) {
     goal.setActive(false);
-    if (host::Object* o = switches_.get(car, name)) switches_.setKinematic(o, name, true);
+    if (host::Object* o = switches_.get(car))
+        switches_.setKinematic(o, switches_.nameOf(&car), true);
     transport::startOnDialogHost(*this, switches_.taggedDialogHost(), LevelComplete());
 }
 

@@ -46,12 +46,12 @@ class CarsWorking : public host::Behaviour {
     void ringCourse(host::Object& ring, int number);
     void twoCarCourse(host::Object& ring, int number);
     // Switches the entered ring off, lights `next` and turns the arrow to it.
-    void ringStep(host::Object& ring, const host::Ref<host::Object>& next, const char* nextName);
-    void follow(const host::Ref<host::Object>& car, const char* name);
+    void ringStep(host::Object& ring, const host::Ref<host::Object>& next);
+    void follow(const host::Ref<host::Object>& car);
     void pointArrowAt(host::Object& target);
-    void disableCarsWorkingOn(const host::Ref<host::Object>& car, const char* name);
+    void disableCarsWorkingOn(const host::Ref<host::Object>& car);
     // The level is won: the goal goes, the car stops, the success dialog follows.
-    void finish(host::Object& goal, const host::Ref<host::Object>& car, const char* name);
+    void finish(host::Object& goal, const host::Ref<host::Object>& car);
 
     host::Ref<host::Object>& ring(int number);
 

@@ -48,19 +48,11 @@ CarsWorking1::CarsWorking1() {
 }
 
 std::array<transport::FieldSlot, 5> CarsWorking1::carButtons() {
-    return {{{&carrace, "carrace"},
-             {&carbrake, "carbrake"},
-             {&carhandbrake, "carhandbrake"},
-             {&carleft, "carleft"},
-             {&carright, "carright"}}};
+    return {&carrace, &carbrake, &carhandbrake, &carleft, &carright};
 }
 
 std::array<transport::FieldSlot, 5> CarsWorking1::truckButtons() {
-    return {{{&truckrace, "truckrace"},
-             {&truckbrake, "truckbrake"},
-             {&truckhandbrake, "truckhandbrake"},
-             {&truckleft, "truckleft"},
-             {&truckright, "truckright"}}};
+    return {&truckrace, &truckbrake, &truckhandbrake, &truckleft, &truckright};
 }
 
 namespace {
@@ -70,46 +62,46 @@ using A = CarsWorking1::Act;
 
 // Levels 1, 3, 5, 7, 9: the truck takes over with its camera, buttons and panel.
 const std::array<C::Step, 9> kTruckTakesOver{{
-    {A::Off, &C::car2camera, "car2camera"},
-    {A::Off, &C::truckfake, "truckfake"},
-    {A::On, &C::truck, "truck"},
-    {A::On, &C::truckcamera, "truckcamera"},
-    {A::HideCarButtons, nullptr, ""},
-    {A::ShowTruckButtons, nullptr, ""},
-    {A::Off, &C::lifecar2, "lifecar2"},
-    {A::On, &C::lifes, "lifes"},
-    {A::Off, &C::car2original, "car2original"},
+    {A::Off, &C::car2camera},
+    {A::Off, &C::truckfake},
+    {A::On, &C::truck},
+    {A::On, &C::truckcamera},
+    {A::HideCarButtons, nullptr},
+    {A::ShowTruckButtons, nullptr},
+    {A::Off, &C::lifecar2},
+    {A::On, &C::lifes},
+    {A::Off, &C::car2original},
 }};
 
 // Levels 2, 6, 10: only the view moves to the truck; the buttons stay as they are.
 const std::array<C::Step, 10> kViewMoves{{
-    {A::Off, &C::lifecar2, "lifecar2"},
-    {A::On, &C::lifecar1, "lifecar1"},
-    {A::Off, &C::car2camera, "car2camera"},
-    {A::On, &C::truckfake, "truckfake"},
-    {A::On, &C::truck, "truck"},
-    {A::Off, &C::slope2, "slope2"},
-    {A::On, &C::slope1, "slope1"},
-    {A::On, &C::truckcamera, "truckcamera"},
-    {A::Off, &C::car1fake, "car1fake"},
-    {A::Off, &C::car2original, "car2original"},
+    {A::Off, &C::lifecar2},
+    {A::On, &C::lifecar1},
+    {A::Off, &C::car2camera},
+    {A::On, &C::truckfake},
+    {A::On, &C::truck},
+    {A::Off, &C::slope2},
+    {A::On, &C::slope1},
+    {A::On, &C::truckcamera},
+    {A::Off, &C::car1fake},
+    {A::Off, &C::car2original},
 }};
 
 // Levels 4, 8: the truck takes over, car 2's look-alike is left and both ramps go.
 const std::array<C::Step, 13> kTruckTakesOverRampsGo{{
-    {A::Off, &C::lifecar2, "lifecar2"},
-    {A::On, &C::lifes, "lifes"},
-    {A::Off, &C::car2camera, "car2camera"},
-    {A::Off, &C::truckfake, "truckfake"},
-    {A::On, &C::truck, "truck"},
-    {A::Off, &C::slope2, "slope2"},
-    {A::Off, &C::slope1, "slope1"},
-    {A::On, &C::truckcamera, "truckcamera"},
-    {A::Off, &C::car1fake, "car1fake"},
-    {A::On, &C::car2fake, "car2fake"},
-    {A::HideCarButtons, nullptr, ""},
-    {A::ShowTruckButtons, nullptr, ""},
-    {A::Off, &C::car2original, "car2original"},
+    {A::Off, &C::lifecar2},
+    {A::On, &C::lifes},
+    {A::Off, &C::car2camera},
+    {A::Off, &C::truckfake},
+    {A::On, &C::truck},
+    {A::Off, &C::slope2},
+    {A::Off, &C::slope1},
+    {A::On, &C::truckcamera},
+    {A::Off, &C::car1fake},
+    {A::On, &C::car2fake},
+    {A::HideCarButtons, nullptr},
+    {A::ShowTruckButtons, nullptr},
+    {A::Off, &C::car2original},
 }};
 
 }  // namespace
@@ -124,9 +116,9 @@ std::span<const CarsWorking1::Step> CarsWorking1::handOverSteps(int i) {
 void CarsWorking1::run(const Step& step) {
     switch (step.act) {
         case Act::Off:
-            return switches_.setActive(this->*step.field, step.name, false);
+            return switches_.setActive(this->*step.field, false);
         case Act::On:
-            return switches_.setActive(this->*step.field, step.name, true);
+            return switches_.setActive(this->*step.field, true);
         case Act::HideCarButtons:
             return switches_.showButtons(carButtons(), false);
         case Act::ShowTruckButtons:
@@ -138,8 +130,8 @@ void CarsWorking1::OnTriggerEnter(host::Collider& other) {
     if (other.object().name != "Destination 2") return;
     const auto steps = handOverSteps(scene().buildIndex());
     if (steps.empty()) return;
-    switches_.setActive(destination2, "destination2", false);
-    switches_.setActive(destination3, "destination3", true);
-    switches_.setActive(arrow2, "arrow2", false);
+    switches_.setActive(destination2, false);
+    switches_.setActive(destination3, true);
+    switches_.setActive(arrow2, false);
     for (const Step& s : steps) run(s);
 }

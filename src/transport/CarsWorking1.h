@@ -28,7 +28,6 @@ class CarsWorking1 : public LivesCarrier {
     struct Step {
         Act act;
         host::Ref<host::Object> CarsWorking1::*field;  // for Off and On
-        const char* name;
     };
 
     CarsWorking1();

@@ -51,14 +51,14 @@ void Detection::Update() {
 }
 
 void Detection::park() {
-    host::Object* pose = switches_.get(parkingRef, "parkingRef");
+    host::Object* pose = switches_.get(parkingRef);
     if (!pose) return;
     switches_.setKinematic(&object(), "the vehicle", true);
     const host::Vector3 at = pose->transform().position();
     transform().setPosition({at.x, transform().position().y, at.z});
     transform().setRotation(pose->transform().rotation());
     status = true;
-    switches_.setActive(parking, "parking", true);
+    switches_.setActive(parking, true);
 }
 
 // Per frame, not per second: it rises while the game is paused too.

@@ -26,20 +26,19 @@ namespace {
 struct TrafficRow {
     std::string_view carName;
     host::Ref<host::Object> LivesCarrier::*field;
-    const char* fieldName;
 };
 
 const std::array<TrafficRow, 10> kTraffic{{
-    {"CarBlue (2)", &LivesCarrier::tc1, "tc1"},
-    {"CarBlue (1)", &LivesCarrier::tc2, "tc2"},
-    {"Car Yellow (1)", &LivesCarrier::tc3, "tc3"},
-    {"Car Red (1)", &LivesCarrier::tc4, "tc4"},
-    {"Car Purple (1)", &LivesCarrier::tc5, "tc5"},
-    {"Car Purple (2)", &LivesCarrier::tc6, "tc6"},
-    {"CarBlue", &LivesCarrier::tc7, "tc7"},
-    {"Car Yellow", &LivesCarrier::tc8, "tc8"},
-    {"Car Red", &LivesCarrier::tc9, "tc9"},
-    {"Car Purple", &LivesCarrier::tc10, "tc10"},
+    {"CarBlue (2)", &LivesCarrier::tc1},
+    {"CarBlue (1)", &LivesCarrier::tc2},
+    {"Car Yellow (1)", &LivesCarrier::tc3},
+    {"Car Red (1)", &LivesCarrier::tc4},
+    {"Car Purple (1)", &LivesCarrier::tc5},
+    {"Car Purple (2)", &LivesCarrier::tc6},
+    {"CarBlue", &LivesCarrier::tc7},
+    {"Car Yellow", &LivesCarrier::tc8},
+    {"Car Red", &LivesCarrier::tc9},
+    {"Car Purple", &LivesCarrier::tc10},
 }};
 
 // Lives out of the carrier: the sequence holds only the walker it wakes.
@@ -68,14 +67,9 @@ void LivesCarrier::Update() {
     const int c = *count_;
     if (rules_.logLifeEachFrame) host::debugLog("My Life is " + std::to_string(c));
     // Driven by the count alone: several crashes in one frame hide several icons.
-    const std::array<std::pair<host::Ref<host::Object>*, const char*>, kLives> icons{
-        {{&life5, "life5"},
-         {&life4, "life4"},
-         {&life3, "life3"},
-         {&life2, "life2"},
-         {&life1, "life1"}}};
-    for (int k = 0; k < kLives && k < c; ++k)
-        switches_.setActive(*icons[k].first, icons[k].second, false);
+    const std::array<const host::Ref<host::Object>*, kLives> icons{&life5, &life4, &life3, &life2,
+                                                                   &life1};
+    for (int k = 0; k < kLives && k < c; ++k) switches_.setActive(*icons[k], false);
     if (c >= kLives && !failStartedByCount_) {
         failStartedByCount_ = true;
         if (LevelReport* report = levelReport())
@@ -106,7 +100,7 @@ void LivesCarrier::OnCollisionEnter(const host::Collision& collision) {
 }
 
 host::Object* LivesCarrier::dialogHost() {
-    if (rules_.dialogHost.ref) return switches_.get(*rules_.dialogHost.ref, rules_.dialogHost.name);
+    if (rules_.dialogHost) return switches_.get(*rules_.dialogHost);
     return switches_.taggedDialogHost();
 }
 
@@ -121,7 +115,7 @@ void LivesCarrier::strikePedestrian(host::Object& pedestrian) {
     if (rules_.freezeOnStrike) switches_.setKinematic(&object(), "the vehicle", true);
     if (rules_.vibrateAfterFreeze) host::platform().vibrate();
 
-    if (!hitsound) switches_.notSet("hitsound");
+    if (!hitsound) switches_.notSet(hitsound);
     if (auto* source = object().getComponent<host::AudioSource>()) {
         source->clip = hitsound;
         source->playOneShot(hitsound);
@@ -129,7 +123,7 @@ void LivesCarrier::strikePedestrian(host::Object& pedestrian) {
         switches_.objectFault(object(), "has no AudioSource to play hitsound");
     }
 
-    if (rules_.strikeCamera.ref) switches_.setActive(rules_.strikeCamera, false);
+    if (rules_.strikeCamera) switches_.setActive(*rules_.strikeCamera, false);
     if (host::Object* host = dialogHost()) {
         if (auto* camera = host->getComponent<host::Camera>())
             camera->setEnabled(true);
@@ -158,12 +152,11 @@ host::Routine LivesCarrier::LevelFail() {
     co_await host::Wait(kFailDelay);
     if (!alive(self)) co_return;
     switches_.showButtons(rules_.failButtons, false);
-    if (rules_.failFreeze.ref) {
-        const transport::FieldSlot& f = rules_.failFreeze;
-        if (host::Object* o = switches_.get(*f.ref, f.name))
-            switches_.setKinematic(o, f.name, true);
+    if (const transport::FieldSlot f = rules_.failFreeze) {
+        if (host::Object* o = switches_.get(*f))
+            switches_.setKinematic(o, switches_.nameOf(f), true);
     }
-    if (rules_.failHidesPanel) switches_.setActive(lifes, "lifes", false);
+    if (rules_.failHidesPanel) switches_.setActive(lifes, false);
     co_await host::Wait(kFailDialogDelay);
     if (!alive(self)) co_return;
     if (GameDialogs* dialogs = switches_.dialogsOn(dialogHost(), "the dialog host"))
@@ -172,11 +165,12 @@ host::Routine LivesCarrier::LevelFail() {
 
 CharterScript* LivesCarrier::trafficWalker(std::size_t row) {
     const TrafficRow& r = kTraffic[row];
-    host::Object* car = switches_.get(this->*r.field, r.fieldName);
+    const host::Ref<host::Object>& field = this->*r.field;
+    host::Object* car = switches_.get(field);
     if (!car) return nullptr;
     auto* walker = car->getComponent<CharterScript>();
     if (!walker)
-        switches_.fieldFault(r.fieldName, "'" + car->path() + "' has no CharterScript to restart");
+        switches_.fieldFault(field, "'" + car->path() + "' has no CharterScript to restart");
     return walker;
 }
 

@@ -23,11 +23,13 @@ struct CarrierRules {
     bool logLifeEachFrame = false;  // "My Life is <count>" every frame
     bool freezeOnStrike = true;     // a pedestrian strike makes the vehicle kinematic at once
     bool vibrateAfterFreeze = false;
-    transport::FieldSlot strikeCamera;  // follow camera switched off at a strike; none when null
-    transport::FieldSlot dialogHost;    // null: the object tagged "MainCamera"
+    transport::FieldSlot strikeCamera =
+        nullptr;  // follow camera switched off at a strike; none when null
+    transport::FieldSlot dialogHost = nullptr;          // null: the object tagged "MainCamera"
     std::array<transport::FieldSlot, 5> failButtons{};  // hidden by LevelFail, in order
-    transport::FieldSlot failFreeze;  // its rigid body frozen by LevelFail; none when null
-    bool failHidesPanel = true;       // LevelFail switches `lifes` off
+    transport::FieldSlot failFreeze =
+        nullptr;                 // its rigid body frozen by LevelFail; none when null
+    bool failHidesPanel = true;  // LevelFail switches `lifes` off
 };
 
 class LivesCarrier : public host::Behaviour {

@@ -21,14 +21,10 @@ PizzaCarWorking::PizzaCarWorking() {
     r.exemptTag = "Boy";
     r.logLifeEachFrame = true;
     r.freezeOnStrike = false;  // LevelFail freezes `car` 0.01 s later
-    r.strikeCamera = {&carcamera, "carcamera"};
-    r.dialogHost = {&maincamera, "maincamera"};
-    r.failButtons = {{{&race, "race"},
-                      {&brake, "brake"},
-                      {&handbrake, "handbrake"},
-                      {&left, "left"},
-                      {&right, "right"}}};
-    r.failFreeze = {&car, "car"};
+    r.strikeCamera = &carcamera;
+    r.dialogHost = &maincamera;
+    r.failButtons = {&race, &brake, &handbrake, &left, &right};
+    r.failFreeze = &car;
     r.failHidesPanel = true;
     configure(lifecount, r);
 }

@@ -10,7 +10,7 @@ void TargetPod::bind(host::Binder<TargetPod>& b) {
 }
 
 void TargetPod::Update() {
-    host::Object* target = switches_.get(arrowTarget, "arrowTarget");
+    host::Object* target = switches_.get(arrowTarget);
     if (!target) return;
     const host::Vector3 at = target->transform().position();
     if (host::distance(at, transform().position()) > 1e-5f) transform().lookAt(at);

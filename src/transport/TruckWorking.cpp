@@ -38,26 +38,18 @@ TruckWorking::TruckWorking() {
     CarrierRules r;
     r.exemptTag = "Boy";
     r.freezeOnStrike = true;
-    r.strikeCamera = {&truckcamera, "truckcamera"};
+    r.strikeCamera = &truckcamera;
     r.failButtons = truckButtons();
     r.failHidesPanel = true;
     configure(lifecount, r);
 }
 
 std::array<transport::FieldSlot, 5> TruckWorking::truckButtons() {
-    return {{{&truckrace, "truckrace"},
-             {&truckbrake, "truckbrake"},
-             {&truckhandbrake, "truckhandbrake"},
-             {&truckleft, "truckleft"},
-             {&truckright, "truckright"}}};
+    return {&truckrace, &truckbrake, &truckhandbrake, &truckleft, &truckright};
 }
 
 std::array<transport::FieldSlot, 5> TruckWorking::carButtons() {
-    return {{{&carrace, "carrace"},
-             {&carbrake, "carbrake"},
-             {&carhandbrake, "carhandbrake"},
-             {&carleft, "carleft"},
-             {&carright, "carright"}}};
+    return {&carrace, &carbrake, &carhandbrake, &carleft, &carright};
 }
 
 bool TruckWorking::winsAt(int i) {
@@ -78,34 +70,34 @@ void TruckWorking::OnTriggerEnter(host::Collider& other) {
 
 void TruckWorking::win() {
     switches_.setKinematic(&object(), "the truck", true);
-    switches_.setActive(destination3, "destination3", false);
-    switches_.setActive(arrow3, "arrow3", false);
+    switches_.setActive(destination3, false);
+    switches_.setActive(arrow3, false);
     switches_.showButtons(truckButtons(), false);
     transport::startOnDialogHost(*this, dialogHost(), LevelComplete());
 }
 
 // The truck is not frozen: its drivable object goes and truck2fake stands in its place.
 void TruckWorking::handOver() {
-    switches_.setActive(destination3, "destination3", false);
-    switches_.setActive(destination, "destination", true);
-    switches_.setActive(arrow3, "arrow3", false);
-    switches_.setActive(lifes, "lifes", false);
-    switches_.setActive(car1lifes, "car1lifes", true);
-    switches_.setActive(car1, "car1", true);
-    switches_.setActive(car1fake, "car1fake", false);
-    switches_.setActive(truckcamera, "truckcamera", false);
-    switches_.setActive(car1camera, "car1camera", true);
-    switches_.setActive(truck2fake, "truck2fake", true);
+    switches_.setActive(destination3, false);
+    switches_.setActive(destination, true);
+    switches_.setActive(arrow3, false);
+    switches_.setActive(lifes, false);
+    switches_.setActive(car1lifes, true);
+    switches_.setActive(car1, true);
+    switches_.setActive(car1fake, false);
+    switches_.setActive(truckcamera, false);
+    switches_.setActive(car1camera, true);
+    switches_.setActive(truck2fake, true);
     switches_.showButtons(carButtons(), true);
     switches_.showButtons(truckButtons(), false);
-    switches_.setActive(truckoriginal, "truckoriginal", false);
+    switches_.setActive(truckoriginal, false);
 }
 
 host::Routine TruckWorking::LevelComplete() {
     const host::Ref<TruckWorking> self = object().refTo(this);
     co_await host::Wait(kCompleteDelay);
     if (!self || self->object().destroyed()) co_return;
-    switches_.setActive(lifes, "lifes", false);
+    switches_.setActive(lifes, false);
     if (GameDialogs* dialogs = switches_.dialogsOn(switches_.taggedDialogHost(), "the dialog host"))
         dialogs->Dia_Success();
 }

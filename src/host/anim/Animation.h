@@ -50,7 +50,7 @@ template <>
 struct FieldCodec<AnimationClipInfo> : PlainCodec<AnimationClipInfo> {
     static std::string kind() { return "animation clip {name, length, loop, motion}"; }
     static bool read(AnimationClipInfo& out, const Json& v, FieldContext&, std::string& err);
-    static Json write(const AnimationClipInfo& c);
+    static void write(const AnimationClipInfo& c, Json& out);
 };
 
 // The list refuses a name given twice.
@@ -59,7 +59,7 @@ struct FieldCodec<std::vector<AnimationClipInfo>> : PlainCodec<std::vector<Anima
     static std::string kind() { return "list of " + FieldCodec<AnimationClipInfo>::kind(); }
     static bool read(std::vector<AnimationClipInfo>& out, const Json& v, FieldContext& ctx,
                      std::string& err);
-    static Json write(const std::vector<AnimationClipInfo>& v);
+    static void write(const std::vector<AnimationClipInfo>& v, Json& out);
 };
 
 class Animation : public Component {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include <nlohmann/json.hpp>
 #include "host/anim/Animation.h"
 
 namespace host {
@@ -106,10 +107,9 @@ bool FieldCodec<AnimationClipInfo>::read(AnimationClipInfo& out, const Json& v, 
     return true;
 }
 
-Json FieldCodec<AnimationClipInfo>::write(const AnimationClipInfo& c) {
-    Json j = {{"name", c.name}, {"length", c.length}, {"loop", c.loop}};
-    if (!c.motion.empty()) j["motion"] = c.motion;
-    return j;
+void FieldCodec<AnimationClipInfo>::write(const AnimationClipInfo& c, Json& out) {
+    out = {{"name", c.name}, {"length", c.length}, {"loop", c.loop}};
+    if (!c.motion.empty()) out["motion"] = c.motion;
 }
 
 bool FieldCodec<std::vector<AnimationClipInfo>>::read(std::vector<AnimationClipInfo>& out,
@@ -134,10 +134,10 @@ bool FieldCodec<std::vector<AnimationClipInfo>>::read(std::vector<AnimationClipI
     return true;
 }
 
-Json FieldCodec<std::vector<AnimationClipInfo>>::write(const std::vector<AnimationClipInfo>& v) {
-    Json a = Json::array();
-    for (const auto& c : v) a.push_back(FieldCodec<AnimationClipInfo>::write(c));
-    return a;
+void FieldCodec<std::vector<AnimationClipInfo>>::write(const std::vector<AnimationClipInfo>& v,
+                                                       Json& out) {
+    out = Json::array();
+    for (const auto& c : v) FieldCodec<AnimationClipInfo>::write(c, out.emplace_back());
 }
 
 }  // namespace host

@@ -4,12 +4,25 @@
 #include <filesystem>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "host/audio/SoundFile.h"
 #include "host/core/Log.h"
 #include "host/core/Registry.h"
 #include "host/core/Resources.h"
 
 namespace host {
+
+bool FieldCodec<ClipRef>::read(ClipRef& out, const Json& v, FieldContext&, std::string& err) {
+    if (v.is_null()) return out.reset(), true;
+    if (!v.is_string()) return err = "expected an audio clip name or null", false;
+    out = loadClip(v.get<std::string>());
+    return true;
+}
+
+void FieldCodec<ClipRef>::write(const ClipRef& c, Json& out) {
+    out = c ? Json(c->name) : Json();
+}
 
 namespace {
 

@@ -43,13 +43,8 @@ ClipRef makeClip(std::string name, int sampleRate, int channels, std::vector<std
 template <>
 struct FieldCodec<ClipRef> : PlainCodec<ClipRef> {
     static std::string kind() { return "audio clip name"; }
-    static bool read(ClipRef& out, const Json& v, FieldContext&, std::string& err) {
-        if (v.is_null()) return out.reset(), true;
-        if (!v.is_string()) return err = "expected an audio clip name or null", false;
-        out = loadClip(v.get<std::string>());
-        return true;
-    }
-    static Json write(const ClipRef& c) { return c ? Json(c->name) : Json(); }
+    static bool read(ClipRef& out, const Json& v, FieldContext&, std::string& err);
+    static void write(const ClipRef& c, Json& out);
 };
 
 }  // namespace host

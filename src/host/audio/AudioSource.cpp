@@ -1,6 +1,8 @@
 // Audio source playback state: the main clip, delayed starts and one-shots on real time.
 #include "host/audio/AudioSource.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 #include "host/audio/AudioListener.h"
@@ -12,6 +14,16 @@
 #include "host/core/Transform.h"
 
 namespace host {
+
+bool FieldCodec<Rolloff>::read(Rolloff& out, const Json& v, FieldContext&, std::string& err) {
+    if (v == "none") return out = Rolloff::None, true;
+    if (v == "linear") return out = Rolloff::Linear, true;
+    return err = "expected \"none\" or \"linear\"", false;
+}
+
+void FieldCodec<Rolloff>::write(Rolloff r, Json& out) {
+    out = r == Rolloff::Linear ? "linear" : "none";
+}
 
 namespace {
 // Enough for rapid clicks and typing; beyond it the oldest one-shot gives way.

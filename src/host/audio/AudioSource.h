@@ -26,12 +26,8 @@ enum class Rolloff { None, Linear };
 template <>
 struct FieldCodec<Rolloff> : PlainCodec<Rolloff> {
     static std::string kind() { return "roll-off \"none\" or \"linear\""; }
-    static bool read(Rolloff& out, const Json& v, FieldContext&, std::string& err) {
-        if (v == "none") return out = Rolloff::None, true;
-        if (v == "linear") return out = Rolloff::Linear, true;
-        return err = "expected \"none\" or \"linear\"", false;
-    }
-    static Json write(Rolloff r) { return r == Rolloff::Linear ? "linear" : "none"; }
+    static bool read(Rolloff& out, const Json& v, FieldContext&, std::string& err);
+    static void write(Rolloff r, Json& out);
 };
 
 class AudioSource : public Component {

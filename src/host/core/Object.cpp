@@ -1,6 +1,8 @@
 // Scene objects and components: activation, lookup, messages and event delivery.
 #include "host/core/Object.h"
 
+#include <nlohmann/json.hpp>
+
 #include "host/core/Behaviour.h"
 #include "host/core/Registry.h"
 #include "host/core/Scene.h"
@@ -9,7 +11,9 @@ namespace host {
 
 // ---- Component -------------------------------------------------------------------------
 
-Scene& Component::scene() const { return object_->scene(); }
+Scene& Component::scene() const {
+    return object_->scene();
+}
 
 void Component::setLive(bool value) {
     live_ = value;
@@ -37,13 +41,14 @@ const std::string& Component::typeName() const {
 
 // ---- Object ----------------------------------------------------------------------------
 
-Object::Object(Scene& scene, std::string n) : name(std::move(n)), scene_(scene), transform_(*this) {}
+Object::Object(Scene& scene, std::string n)
+    : name(std::move(n)), scene_(scene), transform_(*this) {}
 
 Object::~Object() = default;
 
 bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->transform_.parent() ? &o->transform_.parent()->object()
-                                                                : nullptr)
+    for (const Object* o = this; o;
+         o = o->transform_.parent() ? &o->transform_.parent()->object() : nullptr)
         if (!o->activeSelf_) return false;
     return true;
 }
@@ -137,7 +142,9 @@ Component& Object::attach(std::unique_ptr<Component> c) {
     return ref;
 }
 
-int Object::sendMessage(std::string_view method) { return sendMessage(method, Json()); }
+int Object::sendMessage(std::string_view method) {
+    return sendMessage(method, Json());
+}
 
 int Object::sendMessage(std::string_view method, const Json& argument) {
     int received = 0;

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "host/core/Log.h"
 #include "host/core/Object.h"
+#include "host/core/SceneFault.h"
 
 namespace host {
 
@@ -15,12 +18,33 @@ static const B* findByName(const std::vector<B>& list, std::string_view n) {
     return nullptr;
 }
 
-const FieldBinding* ComponentType::field(std::string_view n) const { return findByName(fields, n); }
+const FieldBinding* ComponentType::field(std::string_view n) const {
+    return findByName(fields, n);
+}
 const MethodBinding* ComponentType::method(std::string_view n) const {
     return findByName(methods, n);
 }
 const RoutineBinding* ComponentType::routine(std::string_view n) const {
     return findByName(routines, n);
+}
+
+const FieldBinding* ComponentType::fieldAt(const Component& c, const void* member) const {
+    for (const FieldBinding& f : fields)
+        if (f.address(c) == member) return &f;
+    return nullptr;
+}
+
+Json FieldBinding::get(const Component& c) const {
+    Json out;
+    write(c, out);
+    return out;
+}
+
+const std::string& boundFieldName(const Component& c, const void* member) {
+    static const std::string unknown = "?";
+    const ComponentType* t = Registry::instance().typeOf(c);
+    const FieldBinding* f = t ? t->fieldAt(c, member) : nullptr;
+    return f ? f->name : unknown;
 }
 
 Registry& Registry::instance() {
@@ -75,7 +99,9 @@ static std::vector<std::function<void()>>& resets() {
     return list;
 }
 
-void onProcessReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
+void onProcessReset(std::function<void()> reset) {
+    resets().push_back(std::move(reset));
+}
 
 void resetProcessState() {
     for (auto& r : resets()) r();

@@ -12,8 +12,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "host/core/Component.h"
 #include "host/core/FieldCodec.h"
 #include "host/core/Routine.h"
@@ -26,8 +24,14 @@ struct FieldBinding {
     std::string name;
     std::string kind;  // what a scene file must give, e.g. "number", "list of object paths"
     std::function<bool(Component&, const Json&, FieldContext&, std::string& error)> set;
-    std::function<Json(const Component&)> get;
+    std::function<void(const Component&, Json& out)> write;
     std::function<void(Component& dst, const Component& src, const CloneMap&)> copy;
+    // Where the field sits in a component of the bound type: fault reports find the field's
+    // name from the member itself.
+    std::function<const void*(const Component&)> address;
+
+    // The field's value as scene data writes it (needs the full JSON header).
+    Json get(const Component& c) const;
 };
 
 struct MethodBinding {
@@ -52,10 +56,12 @@ struct ComponentType {
     const FieldBinding* field(std::string_view n) const;
     const MethodBinding* method(std::string_view n) const;
     const RoutineBinding* routine(std::string_view n) const;
+    // The bound field of `c` (a component of this type) at `member`; null when none is.
+    const FieldBinding* fieldAt(const Component& c, const void* member) const;
 };
 
 class Registry {
-public:
+  public:
     static Registry& instance();
     void add(ComponentType type);
     const ComponentType* find(std::string_view name) const;
@@ -63,7 +69,7 @@ public:
     const ComponentType* typeOf(const Component& c) const { return find(typeid(c)); }
     std::vector<const ComponentType*> all() const;
 
-private:
+  private:
     std::vector<std::unique_ptr<ComponentType>> types_;
     std::unordered_map<std::string, const ComponentType*> byName_;
     std::unordered_map<std::type_index, const ComponentType*> byType_;
@@ -72,7 +78,7 @@ private:
 // Collects the bindings of one component type; a type lists them in `static void bind(Binder&)`.
 template <class T>
 class Binder {
-public:
+  public:
     explicit Binder(ComponentType& t) : type_(t) {}
 
     template <class F, class C>
@@ -84,12 +90,15 @@ public:
         b.set = [member](Component& c, const Json& v, FieldContext& ctx, std::string& err) {
             return FieldCodec<F>::read(static_cast<T&>(c).*member, v, ctx, err);
         };
-        b.get = [member](const Component& c) {
-            return FieldCodec<F>::write(static_cast<const T&>(c).*member);
+        b.write = [member](const Component& c, Json& out) {
+            FieldCodec<F>::write(static_cast<const T&>(c).*member, out);
         };
         b.copy = [member](Component& dst, const Component& src, const CloneMap& map) {
             FieldCodec<F>::copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member,
                                 map);
+        };
+        b.address = [member](const Component& c) -> const void* {
+            return &(static_cast<const T&>(c).*member);
         };
         type_.fields.push_back(std::move(b));
         return *this;
@@ -123,17 +132,18 @@ public:
     template <class C>
     Binder& routine(const char* name, Routine (C::*fn)()) {
         static_assert(std::is_base_of_v<C, T>);
-        type_.routines.push_back(
-            {name, [fn](Component& c) { return (static_cast<T&>(c).*fn)(); }});
+        type_.routines.push_back({name, [fn](Component& c) { return (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
 
-private:
+  private:
     ComponentType& type_;
 };
 
 template <class T>
-concept HasBind = requires(Binder<T>& b) { T::bind(b); };
+concept HasBind = requires(Binder<T>& b) {
+    T::bind(b);
+};
 
 template <class T>
 bool registerComponent(const char* name) {
@@ -162,6 +172,6 @@ void resetProcessState();
 #define HOST_REGISTER_COMPONENT(Type, Name) \
     static const bool HOST_CONCAT(registered_, __LINE__) = ::host::registerComponent<Type>(Name)
 // Registers how to put a type's static fields back to their first-launch values.
-#define HOST_PROCESS_STATE(...)                                                            \
-    static const bool HOST_CONCAT(reset_, __LINE__) = (::host::onProcessReset([] { __VA_ARGS__; }), \
-                                                       true)
+#define HOST_PROCESS_STATE(...)                       \
+    static const bool HOST_CONCAT(reset_, __LINE__) = \
+        (::host::onProcessReset([] { __VA_ARGS__; }), true)

@@ -35,7 +35,10 @@ struct FieldCodec<ViewportRect> : PlainCodec<ViewportRect> {
         out = {f[0], f[1], f[2], f[3]};
         return true;
     }
-    static Json write(ViewportRect r) { return Json::array({r.x, r.y, r.width, r.height}); }
+    static void write(ViewportRect r, Json& out) {
+        const float f[4] = {r.x, r.y, r.width, r.height};
+        writeFloats(f, 4, out);
+    }
 };
 
 class Camera : public Component {

@@ -1,6 +1,7 @@
 // The sprite cache and the sprite field kind.
 #include "host/render/Sprite.h"
 
+#include <nlohmann/json.hpp>
 #include "host/core/Registry.h"
 
 namespace host {
@@ -59,13 +60,13 @@ bool FieldCodec<SpriteRef>::read(SpriteRef& out, const Json& v, FieldContext& ct
     return true;
 }
 
-Json FieldCodec<SpriteRef>::write(const SpriteRef& s) {
-    if (!s) return Json();
+void FieldCodec<SpriteRef>::write(const SpriteRef& s, Json& out) {
+    if (!s) return void(out = Json());
     if (s->pixelsPerUnit == kDefaultPixelsPerUnit && s->pivot == Vector2{0.5f, 0.5f})
-        return s->name;
-    return Json{{"texture", s->name},
-                {"pixelsPerUnit", s->pixelsPerUnit},
-                {"pivot", Json::array({s->pivot.x, s->pivot.y})}};
+        return void(out = s->name);
+    out = Json{{"texture", s->name},
+               {"pixelsPerUnit", s->pixelsPerUnit},
+               {"pivot", Json::array({s->pivot.x, s->pivot.y})}};
 }
 
 }  // namespace host

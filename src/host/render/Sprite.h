@@ -43,7 +43,7 @@ struct FieldCodec<SpriteRef> : PlainCodec<SpriteRef> {
         return "sprite: texture name or {\"texture\", \"pixelsPerUnit\", \"pivot\"}";
     }
     static bool read(SpriteRef& out, const Json& v, FieldContext& ctx, std::string& err);
-    static Json write(const SpriteRef& s);
+    static void write(const SpriteRef& s, Json& out);
 };
 
 }  // namespace host

@@ -1,11 +1,26 @@
 // The texture cache and its loading from the asset roots.
 #include "host/render/Texture.h"
 
+#include <nlohmann/json.hpp>
+
 #include "host/core/Log.h"
 #include "host/core/Registry.h"
 #include "host/core/Resources.h"
 
 namespace host {
+
+bool FieldCodec<TextureRef>::read(TextureRef& out, const Json& v, FieldContext&, std::string& err) {
+    if (v.is_null()) return out.reset(), true;
+    if (!v.is_string()) return err = "expected a texture name or null", false;
+    const std::string name = v.get<std::string>();
+    if (name.empty()) return out.reset(), true;
+    out = loadTexture(name);
+    return true;
+}
+
+void FieldCodec<TextureRef>::write(const TextureRef& t, Json& out) {
+    out = t ? Json(t->name) : Json();
+}
 
 Textures& textures() {
     static Textures t;

@@ -53,15 +53,8 @@ inline TextureRef loadTexture(std::string_view name) {
 template <>
 struct FieldCodec<TextureRef> : PlainCodec<TextureRef> {
     static std::string kind() { return "texture name"; }
-    static bool read(TextureRef& out, const Json& v, FieldContext&, std::string& err) {
-        if (v.is_null()) return out.reset(), true;
-        if (!v.is_string()) return err = "expected a texture name or null", false;
-        const std::string name = v.get<std::string>();
-        if (name.empty()) return out.reset(), true;
-        out = loadTexture(name);
-        return true;
-    }
-    static Json write(const TextureRef& t) { return t ? Json(t->name) : Json(); }
+    static bool read(TextureRef& out, const Json& v, FieldContext&, std::string& err);
+    static void write(const TextureRef& t, Json& out);
 };
 
 }  // namespace host

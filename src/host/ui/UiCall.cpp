@@ -1,6 +1,7 @@
 // Reading, checking and making the method calls bound to widget events.
 #include "host/ui/UiCall.h"
 
+#include <nlohmann/json.hpp>
 #include "host/core/Log.h"
 #include "host/core/Registry.h"
 #include "host/core/Scene.h"
@@ -35,9 +36,15 @@ std::string where(const Component& widget, std::string_view field, std::size_t i
 
 }  // namespace
 
+bool UiCall::integerArgument(int& out) const {
+    if (!argument || !argument->is_number_integer()) return false;
+    out = argument->get<int>();
+    return true;
+}
+
 std::string UiCall::describe() const {
     std::string s = targetPath + ": " + component + "." + method + "(";
-    if (!argument.is_null()) s += argument.dump();
+    if (argument) s += argument->dump();
     return s + ")";
 }
 
@@ -49,7 +56,7 @@ bool UiCall::invoke(std::string& error) const {
     if (!m) return error = "no method " + component + "." + method, false;
     Component* c = o->getComponent(component);
     if (!c) return error = "object '" + targetPath + "' has no " + component, false;
-    return m->call(*c, argument, error);
+    return m->call(*c, argument ? *argument : Json(), error);
 }
 
 int checkUiCalls(const std::vector<UiCall>& calls, const Component& widget,
@@ -118,18 +125,17 @@ bool FieldCodec<UiCall>::read(UiCall& out, const Json& v, FieldContext& ctx, std
         }
         if (!argumentFits(m->argumentKind, *arg))
             return err = "/argument: expected " + m->argumentKind, false;
-        c.argument = *arg;
+        c.argument = std::make_shared<const Json>(*arg);
     }
     out = std::move(c);
     return true;
 }
 
-Json FieldCodec<UiCall>::write(const UiCall& c) {
-    Json j{{"object", c.target ? c.target->path() : c.targetPath},
-           {"component", c.component},
-           {"method", c.method}};
-    if (!c.argument.is_null()) j["argument"] = c.argument;
-    return j;
+void FieldCodec<UiCall>::write(const UiCall& c, Json& out) {
+    out = Json{{"object", c.target ? c.target->path() : c.targetPath},
+               {"component", c.component},
+               {"method", c.method}};
+    if (c.argument) out["argument"] = *c.argument;
 }
 
 void FieldCodec<UiCall>::copy(UiCall& dst, const UiCall& src, const CloneMap& map) {

@@ -5,6 +5,7 @@
 //    "argument": 3}
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,12 +23,16 @@ struct UiCall {
     std::string targetPath;  // as scene data wrote it, for messages once the object is gone
     std::string component;   // registered type name
     std::string method;
-    Json argument;  // null when the method takes none
+    // The argument's value, shared by the copies a template spawns; null when the method
+    // takes none.
+    std::shared_ptr<const Json> argument;
 
     // Calls the method on the target's component (enabled or not, as long as the object
     // exists). False with a message when the target or its component is gone or the argument
     // does not fit.
     bool invoke(std::string& error) const;
+    // The argument when it is an integer (a level number); false otherwise.
+    bool integerArgument(int& out) const;
     // "LevelSelection: LevelSelection.button(3)"
     std::string describe() const;
 };
@@ -47,7 +52,7 @@ struct FieldCodec<UiCall> {
                "value (if the method takes one)}";
     }
     static bool read(UiCall& out, const Json& v, FieldContext& ctx, std::string& err);
-    static Json write(const UiCall& c);
+    static void write(const UiCall& c, Json& out);
     static void copy(UiCall& dst, const UiCall& src, const CloneMap& map);
 };
 

@@ -73,15 +73,15 @@ void VehicleDrive::Awake() {
         host::reportSceneFault(*this, "frontWheels",
                                "no wheels in frontWheels or rearWheels; the vehicle will not drive",
                                "vehicle");
-    auto checkList = [this](const std::vector<host::Ref<host::WheelCollider>>& list,
-                            const char* field) {
+    auto checkList = [this](const std::vector<host::Ref<host::WheelCollider>>& list) {
+        const std::string& field = host::boundFieldName(*this, &list);
         for (std::size_t i = 0; i < list.size(); ++i)
             if (!list[i])
-                host::reportSceneFault(*this, std::string(field) + "/" + std::to_string(i),
-                                       "is empty", "vehicle");
+                host::reportSceneFault(*this, field + "/" + std::to_string(i), "is empty",
+                                       "vehicle");
     };
-    checkList(frontWheels, "frontWheels");
-    checkList(rearWheels, "rearWheels");
+    checkList(frontWheels);
+    checkList(rearWheels);
 }
 
 bool VehicleDrive::underControl() const {

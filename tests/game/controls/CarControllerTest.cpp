@@ -1,6 +1,7 @@
 // The touch-pad car: pad placement, gas, brake and gear by touch and by mouse, the gas latch,
 // release without touches on phones, torques in both drive modes, the freeze while the level
 // stops, the steer divider, and a car that really drives under physics.
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "CarWorld.h"

@@ -3,6 +3,7 @@
 // draw. On the 800 x 480 screen with a 250-pixel image the wheel is drawn at (30, 300, 150,
 // 150) and its centre is at screen (105, 105).
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "CarWorld.h"
 

@@ -1,5 +1,7 @@
 // The countdown: the seconds of the scene's index, the display, time up once, freezing by a
 // result dialog or the pause button, the back key, the focus-loss pause and the exit dialog.
+#include <nlohmann/json.hpp>
+
 #include "LevelCycleFixture.h"
 
 namespace level_cycle_test {

@@ -2,6 +2,7 @@
 // it offers to buttons is bound by at least one: a behaviour no player meets is not yet part of
 // the game. The few that stay unplaced are listed below, each with its reason.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <set>
 #include <string>

@@ -1,6 +1,7 @@
 // The animation player: play and cross-fade weights, clip lengths and ends, scaled time,
 // unknown clip names, the scene-data clip list, and the poses a window will draw.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "host/anim/Animation.h"
 #include "host/core/Log.h"

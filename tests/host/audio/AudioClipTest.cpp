@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <nlohmann/json.hpp>
+
 #include "AudioTestSupport.h"
 #include "WavBytes.h"
 #include "host/audio/AudioClip.h"

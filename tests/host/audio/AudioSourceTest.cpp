@@ -1,6 +1,7 @@
 // Audio sources: playing state that follows clip length and pitch, one-shots on top, delays,
 // enabling, and the listener's volume and roll-off as a mixer sees them.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "AudioTestSupport.h"
 #include "host/audio/AudioListener.h"

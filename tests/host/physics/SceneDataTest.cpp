@@ -1,4 +1,6 @@
 // What scene files can set on physics components, and how bad physics data is reported.
+#include <nlohmann/json.hpp>
+
 #include "host/core/Log.h"
 #include "host/physics/Deck.h"
 #include "host/render/Camera.h"

@@ -1,6 +1,7 @@
 // Drawn components: their scene-data fields, world bounds through the transform (the sprite
 // bounds that backgrounds are sized by), and which renderers count as visible.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "host/core/Registry.h"
 #include "host/core/Scene.h"

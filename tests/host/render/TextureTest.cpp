@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "host/core/Log.h"
 #include "host/core/Registry.h"
@@ -16,6 +17,13 @@ using namespace host;
 namespace fs = std::filesystem;
 
 namespace {
+
+template <class T>
+Json written(const T& value) {
+    Json out;
+    FieldCodec<T>::write(value, out);
+    return out;
+}
 
 int linesContaining(const std::string& text) {
     int n = 0;
@@ -164,7 +172,7 @@ TEST_F(TextureFiles, SceneDataNamesTexturesAndSprites) {
     TextureRef t;
     ASSERT_TRUE(FieldCodec<TextureRef>::read(t, "lock", ctx, err)) << err;
     EXPECT_EQ(t->width, 64);
-    EXPECT_EQ(FieldCodec<TextureRef>::write(t), "lock");
+    EXPECT_EQ(written<TextureRef>(t), "lock");
     EXPECT_TRUE(FieldCodec<TextureRef>::read(t, nullptr, ctx, err));
     EXPECT_FALSE(t);
     EXPECT_TRUE(FieldCodec<TextureRef>::read(t, "", ctx, err));
@@ -176,7 +184,7 @@ TEST_F(TextureFiles, SceneDataNamesTexturesAndSprites) {
     EXPECT_EQ(s->size().x, 0.64f);
     EXPECT_EQ(s->size().y, 0.32f);
     EXPECT_EQ(s, loadSprite("lock"));  // same settings, same sprite
-    EXPECT_EQ(FieldCodec<SpriteRef>::write(s), "lock");
+    EXPECT_EQ(written<SpriteRef>(s), "lock");
 
     Json custom = {{"texture", "lock"}, {"pixelsPerUnit", 32}, {"pivot", {0.5, 0}}};
     ASSERT_TRUE(FieldCodec<SpriteRef>::read(s, custom, ctx, err)) << err;
@@ -184,7 +192,7 @@ TEST_F(TextureFiles, SceneDataNamesTexturesAndSprites) {
     EXPECT_EQ(s->pivot, (Vector2{0.5f, 0}));
     EXPECT_NE(s, loadSprite("lock"));
     SpriteRef again;
-    ASSERT_TRUE(FieldCodec<SpriteRef>::read(again, FieldCodec<SpriteRef>::write(s), ctx, err));
+    ASSERT_TRUE(FieldCodec<SpriteRef>::read(again, written<SpriteRef>(s), ctx, err));
     EXPECT_EQ(again, s);
 
     const Json bad[] = {Json{{"texture", "lock"}, {"pixelsPerUnit", 0}},

@@ -1,5 +1,7 @@
 // The follow camera: it sits behind and above its vehicle, trails it smoothly, glides over to
 // a new vehicle when a mission hands it one, and starts in place when switched on.
+#include <nlohmann/json.hpp>
+
 #include "VehicleWorld.h"
 
 #include "host/render/Camera.h"
