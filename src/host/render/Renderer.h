@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "host/core/Component.h"
+#include "host/core/EnumCodec.h"
+#include "host/core/FieldCodec.h"
 #include "host/core/Math.h"
 
 namespace host {
@@ -28,9 +30,59 @@ struct Bounds {
     static Bounds around(const Transform& t, Vector3 lo, Vector3 hi);
 };
 
+// Which cameras draw a renderer: the world's or the HUD's. "auto" (the default) is the UI
+// layer for a renderer under a canvas and the world layer otherwise.
+enum class Layer { Auto, World, Ui };
+
+inline constexpr EnumNames<Layer, 3> kLayerNames{{
+    {Layer::Auto, "auto"},
+    {Layer::World, "world"},
+    {Layer::Ui, "ui"},
+}};
+
+template <>
+struct FieldCodec<Layer> : EnumCodec<Layer, kLayerNames> {};
+
+// The layers a camera draws: "everything" (the default) or a list of layer names.
+struct LayerMask {
+    bool world = true, ui = true;
+    bool draws(Layer l) const { return l == Layer::Ui ? ui : world; }
+    bool operator==(const LayerMask&) const = default;
+};
+
+template <>
+struct FieldCodec<LayerMask> : PlainCodec<LayerMask> {
+    static std::string kind() { return "\"everything\" or a list of \"world\" and \"ui\""; }
+    static bool read(LayerMask& out, const Json& v, FieldContext&, std::string& err) {
+        if (v.is_string() && v.get<std::string>() == "everything") return out = {}, true;
+        if (!v.is_array()) return err = "expected " + kind(), false;
+        LayerMask m{false, false};
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const Json& e = v[i];
+            const std::string name = e.is_string() ? e.get<std::string>() : "";
+            if (name == "world")
+                m.world = true;
+            else if (name == "ui")
+                m.ui = true;
+            else
+                return err = "/" + std::to_string(i) + ": expected \"world\" or \"ui\"", false;
+        }
+        out = m;
+        return true;
+    }
+    static Json write(LayerMask m) {
+        if (m.world && m.ui) return "everything";
+        Json a = Json::array();
+        if (m.world) a.push_back("world");
+        if (m.ui) a.push_back("ui");
+        return a;
+    }
+};
+
 class Renderer : public Component {
   public:
     Color color = Color::white();
+    Layer layer = Layer::Auto;
 
     // Drawn this frame: enabled, on an object active in hierarchy.
     bool isVisible() const { return isActiveAndEnabled(); }
