@@ -419,6 +419,8 @@ void GlRenderer::Impl::drawShadowMap() {
     }
     gl.Disable(GL_POLYGON_OFFSET_FILL);
     gl.Enable(GL_BLEND);
+    stats.shadowDraws = stats.draws;
+    stats.shadowTriangles = stats.triangles;
 }
 
 void GlRenderer::Impl::setLighting(const MeshProgram& p, const CameraView& v, bool shadowed) {

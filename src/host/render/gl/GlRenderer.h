@@ -23,6 +23,9 @@ struct DrawList;
 struct RenderStats {
     std::uint32_t draws = 0;
     std::uint64_t triangles = 0;
+    // Of which the sun's shadow map took these.
+    std::uint32_t shadowDraws = 0;
+    std::uint64_t shadowTriangles = 0;
 };
 
 class GlRenderer {

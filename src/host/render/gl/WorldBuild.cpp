@@ -40,13 +40,14 @@ Color mix(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
 }
 
-// The sky behind a perspective camera: pale at the horizon, the background colour deepened
-// towards the zenith. A grid in clip space, coloured by how high each point looks.
+// The sky behind the camera that shows the world: the background colour, paler towards the
+// horizon the brighter it is (a black background stays black), deepened towards the zenith. A
+// grid in clip space, coloured by how high each point looks.
 void addSky(const Camera& cam, float aspect, CameraView& v, std::vector<QuadVertex>& out) {
     constexpr int kColumns = 4, kRows = 16;
     const Color bg = cam.backgroundColor;
     const Color zenith = mix(bg, {bg.r * 0.55f, bg.g * 0.7f, bg.b * 0.95f, 1}, 0.8f);
-    v.horizon = mix(bg, Color::white(), 0.45f);
+    v.horizon = mix(bg, Color::white(), 0.45f * std::max({bg.r, bg.g, bg.b}));
     const auto view = cam.viewMatrix();
     const Vector3 right{view[0], view[4], view[8]}, up{view[1], view[5], view[9]};
     const float ty = std::tan(std::clamp(cam.fieldOfView, 0.01f, 179.0f) * kDeg2Rad / 2);
@@ -146,7 +147,7 @@ void FrameBuilder::addCameras(DrawList& out) {
         v.farClip = cam->farClipPlane;
         v.mask = cam->cullingMask;
         v.horizon = v.background;
-        if (v.clearColor && !v.orthographic)
+        if (out.cameras.empty() && !v.orthographic)
             addSky(*cam, float(v.width) / float(v.height), v, out.skyVertices);
         out.cameras.push_back(v);
     }
