@@ -147,7 +147,7 @@ struct GlRenderer::Impl {
     void groupItems(const std::vector<MeshDraw>& draws, bool blend, bool byTexture);
     void drawShadowMap();
     void drawCamera(std::size_t index);
-    void drawCalls(CameraCalls range);
+    void drawCalls(CameraCalls range, bool blend);
     void setLighting(const MeshProgram& p, const CameraView& v, bool shadowed);
     void drawBatches(const std::vector<Batch>& batches, bool screen, const LayerMask* mask);
     void drawArrays(GLint first, GLsizei count);
@@ -459,16 +459,6 @@ void GlRenderer::Impl::drawCamera(std::size_t index) {
     } else {
         gl.Clear(GL_DEPTH_BUFFER_BIT);
     }
-    if (v.skyCount > 0) {
-        gl.Disable(GL_DEPTH_TEST);
-        gl.UseProgram(quadProgram.id);
-        gl.Uniform1i(quadProgram.texture, 0);
-        const Mat4 clip = identity4();
-        gl.UniformMatrix4fv(quadProgram.matrix, 1, GL_FALSE, clip.data());
-        gl.BindTexture(GL_TEXTURE_2D, textures.get(gl, nullptr));
-        skyStream.bind(gl);
-        drawArrays(GLint(v.skyFirst), GLsizei(v.skyCount));
-    }
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
 
@@ -480,7 +470,21 @@ void GlRenderer::Impl::drawCamera(std::size_t index) {
         gl.UniformMatrix4fv(p->viewProjection, 1, GL_FALSE, v.viewProjection.data());
         setLighting(*p, v, shadowed);
     }
-    drawCalls(cameraCalls[index]);
+    drawCalls(cameraCalls[index], false);
+    // The sky after the solid meshes, on the far plane: only the pixels they left are shaded.
+    if (v.skyCount > 0) {
+        gl.DepthMask(GL_FALSE);
+        gl.Disable(GL_BLEND);
+        gl.UseProgram(quadProgram.id);
+        gl.Uniform1i(quadProgram.texture, 0);
+        const Mat4 clip = identity4();
+        gl.UniformMatrix4fv(quadProgram.matrix, 1, GL_FALSE, clip.data());
+        gl.BindTexture(GL_TEXTURE_2D, textures.get(gl, nullptr));
+        skyStream.bind(gl);
+        drawArrays(GLint(v.skyFirst), GLsizei(v.skyCount));
+        gl.Enable(GL_BLEND);
+    }
+    drawCalls(cameraCalls[index], true);
 
     // Sprites and 3D text: tested against the meshes, not hiding one another.
     gl.DepthMask(GL_FALSE);
@@ -492,11 +496,12 @@ void GlRenderer::Impl::drawCamera(std::size_t index) {
     gl.Disable(GL_SCISSOR_TEST);
 }
 
-void GlRenderer::Impl::drawCalls(CameraCalls range) {
-    const MeshProgram* used = &meshProgram;  // the last one set up
+void GlRenderer::Impl::drawCalls(CameraCalls range, bool blend) {
+    const MeshProgram* used = nullptr;
     gl.DepthMask(GL_TRUE);
     for (std::uint32_t i = range.first; i < range.first + range.count; ++i) {
         const MeshCall& c = calls[i];
+        if (c.blend != blend) continue;
         const MeshProgram& p = c.texture ? meshProgram : plainProgram;
         if (used != &p) gl.UseProgram(p.id), used = &p;
         if (c.blend) gl.DepthMask(GL_FALSE);

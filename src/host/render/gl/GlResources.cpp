@@ -51,7 +51,6 @@ out vec4 vColor;
 out vec3 vAmbient;
 out vec3 vSunLight;
 out vec3 vShadow;
-out vec3 vToEye;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
@@ -63,22 +62,21 @@ void main() {
     // Pushed off the surface, more where the sun grazes it, so faces do not shadow themselves.
     vec3 offset = n * (0.04 + 0.08 * (1.0 - clamp(facing, 0.0, 1.0)));
     vShadow = (uShadowMatrix * vec4(world.xyz + offset, 1.0)).xyz;
-    vToEye = toEye * uEye.w;
     vUv = aUv;
     vColor = aColor;
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Without TEXTURED (meshes with no texture) there is no texture fetch at all. Four taps of
-// the shadow map, each compared and filtered by the sampler, soften the shadow's edge.
+// Without TEXTURED (meshes with no texture) there is no texture fetch at all. The shadow map
+// is read once: the sampler compares the four texels around the point and blends the answers
+// (percentage-closer filtering in one fetch), which softens the shadow's edge.
 constexpr const char* kMeshFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vAmbient;
 in vec3 vSunLight;
 in vec3 vShadow;
-in vec3 vToEye;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec2 uFog;
 uniform vec3 uFogColor;
@@ -90,12 +88,7 @@ float sunlit() {
     if (vShadow.x <= 0.0 || vShadow.x >= 1.0 || vShadow.y <= 0.0 || vShadow.y >= 1.0 ||
         vShadow.z >= 1.0)
         return 1.0;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float s = texture(uShadowMap, vec3(vShadow.xy + vec2(-0.5, -0.5) * texel, vShadow.z));
-    s += texture(uShadowMap, vec3(vShadow.xy + vec2(0.5, -0.5) * texel, vShadow.z));
-    s += texture(uShadowMap, vec3(vShadow.xy + vec2(-0.5, 0.5) * texel, vShadow.z));
-    s += texture(uShadowMap, vec3(vShadow.xy + vec2(0.5, 0.5) * texel, vShadow.z));
-    return 0.25 * s;
+    return texture(uShadowMap, vShadow);
 }
 void main() {
 #ifdef TEXTURED
@@ -105,8 +98,9 @@ void main() {
 #endif
     vec3 light = vAmbient;
     if (vSunLight.r + vSunLight.g + vSunLight.b > 0.0) light += vSunLight * sunlit();
-    // Per pixel: the ground's few large faces reach far beyond the fog.
-    float fog = clamp((length(vToEye) - uFog.x) * uFog.y, 0.0, 1.0);
+    // Per pixel (the ground's few large faces reach far beyond the fog), by the depth in view
+    // that gl_FragCoord.w holds the inverse of: no more to interpolate.
+    float fog = clamp((1.0 / gl_FragCoord.w - uFog.x) * uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(base.rgb * light, uFogColor, fog), base.a);
 }
 )";
