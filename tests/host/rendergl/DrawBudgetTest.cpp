@@ -3,7 +3,10 @@
 // the scene loader's refusal of layer names it does not know.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <filesystem>
+#include <string>
 
 #include "RenderFixture.h"
 #include "host/core/Object.h"
@@ -84,6 +87,37 @@ TEST_F(DrawBudget, UnknownLayerNamesAreRefusedWithFileAndPointer) {
                        "\"auto\", \"world\", \"ui\""),
               std::string::npos)
         << all;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace rendertest;
+
+// The same renderer on an OpenGL ES 3.0 context (phones, and WebGL 2 alike): every shader
+// compiles under "#version 300 es" and the shadowed, fogged frame comes out as on desktop GL.
+class OpenGlEs : public RenderTest {
+  protected:
+    static void SetUpTestSuite() {
+        context = std::make_unique<GlTestContext>(kWidth, kHeight, true);
+    }
+};
+
+TEST_F(OpenGlEs, ShadersCompileAndTheWorldIsDrawnWithItsShadow) {
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    ASSERT_NE(getString, nullptr);
+    const auto* version = reinterpret_cast<const char*>(getString(0x1F02));  // GL_VERSION
+    ASSERT_NE(version, nullptr);
+    EXPECT_NE(std::string(version).find("OpenGL ES"), std::string::npos) << version;
+    load("culling.json");
+    run(2);
+    capture("culling_es");
+    EXPECT_GT(renderer.lastStats().shadowDraws, 0u);
+    EXPECT_TRUE(isRed(fromBottom(110, 120))) << fromBottom(110, 120);
+    EXPECT_TRUE(isGreen(fromBottom(160, 120))) << fromBottom(160, 120);
+    EXPECT_TRUE(isBlue(fromBottom(210, 120))) << fromBottom(210, 120);
 }
 
 }  // namespace
