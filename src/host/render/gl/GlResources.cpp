@@ -47,7 +47,7 @@ uniform vec3 uSky;
 uniform vec3 uGround;
 uniform mat4 uShadowMatrix;
 out vec2 vUv;
-out vec4 vColor;
+out float vAlpha;
 out vec3 vAmbient;
 out vec3 vSunLight;
 out vec3 vShadow;
@@ -57,13 +57,14 @@ void main() {
     vec3 toEye = uEye.xyz - world.xyz * uEye.w;
     if (dot(n, toEye) < 0.0) n = -n;
     float facing = dot(n, uSun);
-    vAmbient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
-    vSunLight = uSunColor * max(facing, 0.0);
+    // The colour is folded into the light here: fewer values to interpolate for each pixel.
+    vAmbient = aColor.rgb * mix(uGround, uSky, 0.5 + 0.5 * n.y);
+    vSunLight = aColor.rgb * uSunColor * max(facing, 0.0);
     // Pushed off the surface, more where the sun grazes it, so faces do not shadow themselves.
     vec3 offset = n * (0.04 + 0.08 * (1.0 - clamp(facing, 0.0, 1.0)));
     vShadow = (uShadowMatrix * vec4(world.xyz + offset, 1.0)).xyz;
     vUv = aUv;
-    vColor = aColor;
+    vAlpha = aColor.a;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -73,7 +74,7 @@ void main() {
 // (percentage-closer filtering in one fetch), which softens the shadow's edge.
 constexpr const char* kMeshFragment = R"(
 in vec2 vUv;
-in vec4 vColor;
+in float vAlpha;
 in vec3 vAmbient;
 in vec3 vSunLight;
 in vec3 vShadow;
@@ -91,17 +92,18 @@ float sunlit() {
     return texture(uShadowMap, vShadow);
 }
 void main() {
+    vec3 lit = vAmbient;
+    if (vSunLight.r + vSunLight.g + vSunLight.b > 0.0) lit += vSunLight * sunlit();
 #ifdef TEXTURED
-    vec4 base = vColor * texture(uTexture, vUv);
+    vec4 texel = texture(uTexture, vUv);
+    vec4 base = vec4(lit * texel.rgb, vAlpha * texel.a);
 #else
-    vec4 base = vColor;
+    vec4 base = vec4(lit, vAlpha);
 #endif
-    vec3 light = vAmbient;
-    if (vSunLight.r + vSunLight.g + vSunLight.b > 0.0) light += vSunLight * sunlit();
     // Per pixel (the ground's few large faces reach far beyond the fog), by the depth in view
     // that gl_FragCoord.w holds the inverse of: no more to interpolate.
     float fog = clamp((1.0 / gl_FragCoord.w - uFog.x) * uFog.y, 0.0, 1.0);
-    fragColor = vec4(mix(base.rgb * light, uFogColor, fog), base.a);
+    fragColor = vec4(mix(base.rgb, uFogColor, fog), base.a);
 }
 )";
 
