@@ -33,6 +33,7 @@
 #include "host/render/TextMesh.h"
 #include "host/render/Texture.h"
 #include "host/render/gl/DrawList.h"
+#include "host/render/gl/GlCallLog.h"
 #include "host/render/gl/GlRenderer.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
@@ -279,6 +280,9 @@ void timeFrames(benchmark::State& state, GlRenderer& renderer, Step step, SceneO
         double(renderer.lastDrawList().opaque.size() + renderer.lastDrawList().transparent.size());
     state.counters["batches"] = double(renderer.lastDrawList().worldBatches.size() +
                                        renderer.lastDrawList().screenBatches.size());
+    // GL draw calls and the triangles they drew in the last frame (every pass and camera).
+    state.counters["draws"] = double(renderer.lastStats().draws);
+    state.counters["triangles"] = double(renderer.lastStats().triangles);
 }
 
 // HAULAGE_BENCH_PNG=file saves the last frame, to see what was timed.
@@ -341,6 +345,51 @@ void BM_RenderLadderLevel(benchmark::State& state) {
     savePicture(state, renderer);
 }
 BENCHMARK(BM_RenderLadderLevel)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The game's frame against a bare loop of GL calls replaying it: one frame of the level is
+// written down call by call (with the data each call handed over), then the same frame is drawn
+// by the renderer (draw list, culling, grouping and the GL calls) and replayed from the log, in
+// turn, with the scene standing still so that both draw exactly the same.
+void BM_RenderLadderReplay(benchmark::State& state) {
+    bench::LevelRun run;
+    if (std::string e = run.open(); !e.empty()) return state.SkipWithError(e.c_str());
+    bench::GlContext context(kWidth, kHeight);
+    if (!context.gl) return state.SkipWithError(("no OpenGL context: " + context.error).c_str());
+    GlRenderer renderer;
+    std::string error;
+    if (!renderer.init(error)) return state.SkipWithError(error.c_str());
+    for (int i = 0; i < bench::levelFlags().warmup; ++i) {
+        run.frame();
+        renderer.drawFrame(run.scene(), kWidth, kHeight);
+    }
+    gl::CallLog log;
+    renderer.drawFrameRecorded(run.scene(), kWidth, kHeight, log);
+    if (!log.problem().empty())
+        return state.SkipWithError(("cannot replay: " + log.problem()).c_str());
+    renderer.finish();
+    using Clock = std::chrono::steady_clock;
+    double game = 0, replay = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        renderer.drawFrame(run.scene(), kWidth, kHeight);
+        renderer.finish();
+        const auto t1 = Clock::now();
+        log.replay();
+        renderer.finish();
+        const auto t2 = Clock::now();
+        game += std::chrono::duration<double>(t1 - t0).count();
+        replay += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["game_ms"] = 1000 * game / n;
+    state.counters["replay_ms"] = 1000 * replay / n;
+    state.counters["game_over_replay"] = game / replay;
+    state.counters["gl_calls"] = double(log.calls());
+    state.counters["draws"] = double(renderer.lastStats().draws);
+    state.SetLabel(bench::levelFlags().scene +
+                   ", 1280x720, the renderer against its GL calls replayed");
+}
+BENCHMARK(BM_RenderLadderReplay)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

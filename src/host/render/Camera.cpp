@@ -131,7 +131,8 @@ void Camera::bind(Binder<Camera>& b) {
         .field("orthographicSize", &Camera::orthographicSize)
         .field("depth", &Camera::depth)
         .field("rect", &Camera::rect)
-        .field("backgroundColor", &Camera::backgroundColor);
+        .field("backgroundColor", &Camera::backgroundColor)
+        .field("cullingMask", &Camera::cullingMask);
 }
 
 HOST_REGISTER_COMPONENT(Camera, "Camera");

@@ -11,6 +11,7 @@
 #include "host/core/FieldCodec.h"
 #include "host/core/Math.h"
 #include "host/core/Ray.h"
+#include "host/render/Renderer.h"
 
 namespace host {
 
@@ -51,6 +52,7 @@ class Camera : public Component {
     float depth = 0;             // cameras draw in increasing depth, the highest on top
     ViewportRect rect;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+    LayerMask cullingMask;  // the layers it draws
 
     // The first enabled camera on an active object tagged "MainCamera", or null.
     static Camera* main(const Scene& scene);

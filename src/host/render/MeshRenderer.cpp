@@ -10,6 +10,7 @@ HOST_REGISTER_COMPONENT(MeshRenderer, "MeshRenderer");
 void MeshRenderer::bind(Binder<MeshRenderer>& b) {
     b.field("shape", &MeshRenderer::shape)
         .field("color", &MeshRenderer::color)
+        .field("layer", &MeshRenderer::layer)
         .field("texture", &MeshRenderer::texture);
 }
 

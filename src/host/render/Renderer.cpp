@@ -1,6 +1,8 @@
 // Bounds of transformed boxes and the scene's visible renderers.
 #include "host/render/Renderer.h"
 
+#include <nlohmann/json.hpp>
+
 #include "host/core/Scene.h"
 #include "host/core/Transform.h"
 
@@ -28,6 +30,34 @@ std::vector<Renderer*> visibleRenderers(const Scene& scene) {
         if (r && r->isVisible() && !r->object().destroyed()) out.push_back(r);
     }
     return out;
+}
+
+bool FieldCodec<LayerMask>::read(LayerMask& out, const Json& v, FieldContext&, std::string& err) {
+    if (v.is_string() && v.get<std::string>() == "everything") return out = {}, true;
+    if (!v.is_array()) return err = "expected " + kind(), false;
+    LayerMask m{false, false};
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const Json& e = v[i];
+        const std::string name = e.is_string() ? e.get<std::string>() : "";
+        if (name == "world")
+            m.world = true;
+        else if (name == "ui")
+            m.ui = true;
+        else
+            return err = "/" + std::to_string(i) + ": expected \"world\" or \"ui\"", false;
+    }
+    out = m;
+    return true;
+}
+
+void FieldCodec<LayerMask>::write(LayerMask m, Json& out) {
+    if (m.world && m.ui) {
+        out = "everything";
+        return;
+    }
+    out = Json::array();
+    if (m.world) out.push_back("world");
+    if (m.ui) out.push_back("ui");
 }
 
 }  // namespace host

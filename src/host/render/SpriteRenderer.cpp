@@ -12,6 +12,7 @@ HOST_REGISTER_COMPONENT(SpriteRenderer, "SpriteRenderer");
 void SpriteRenderer::bind(Binder<SpriteRenderer>& b) {
     b.field("sprite", &SpriteRenderer::sprite)
         .field("color", &SpriteRenderer::color)
+        .field("layer", &SpriteRenderer::layer)
         .field("flipX", &SpriteRenderer::flipX)
         .field("flipY", &SpriteRenderer::flipY)
         .field("sortingOrder", &SpriteRenderer::sortingOrder);

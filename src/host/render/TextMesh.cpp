@@ -15,6 +15,7 @@ void TextMesh::bind(Binder<TextMesh>& b) {
         .field("fontSize", &TextMesh::fontSize)
         .field("lineSpacing", &TextMesh::lineSpacing)
         .field("color", &TextMesh::color)
+        .field("layer", &TextMesh::layer)
         .field("anchor", &TextMesh::anchor)
         .field("alignment", &TextMesh::alignment);
 }

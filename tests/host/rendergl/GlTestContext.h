@@ -1,6 +1,6 @@
 // An offscreen OpenGL context for the renderer's pixel tests: a hidden SDL window with a GL 3.3
-// core context (SDL's offscreen driver when there is no display). Tests skip, saying why, when
-// none can be made.
+// core context, or an OpenGL ES 3.0 one (SDL's offscreen driver when there is no display).
+// Tests skip, saying why, when none can be made.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -12,7 +12,7 @@ namespace rendertest {
 
 class GlTestContext {
   public:
-    GlTestContext(int w, int h) {
+    GlTestContext(int w, int h, bool es = false) {
         // No display: the offscreen driver renders through EGL all the same.
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
             !std::getenv("SDL_VIDEODRIVER"))
@@ -22,9 +22,10 @@ class GlTestContext {
             return;
         }
         videoInit_ = true;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         window_ = SDL_CreateWindow("render test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                    w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -33,7 +34,9 @@ class GlTestContext {
             return;
         }
         context_ = SDL_GL_CreateContext(window_);
-        if (!context_) reason_ = std::string("no GL 3.3 core context: ") + SDL_GetError();
+        if (!context_)
+            reason_ = std::string(es ? "no GL ES 3.0 context: " : "no GL 3.3 core context: ") +
+                      SDL_GetError();
     }
     ~GlTestContext() {
         if (context_) SDL_GL_DeleteContext(context_);
@@ -44,6 +47,7 @@ class GlTestContext {
     GlTestContext& operator=(const GlTestContext&) = delete;
 
     bool ok() const { return context_ != nullptr; }
+    void makeCurrent() const { SDL_GL_MakeCurrent(window_, context_); }
     const std::string& reason() const { return reason_; }
 
   private:

@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "support/AllocationCounter.h"
 #include "RenderFixture.h"
 #include "host/core/Behaviour.h"
 #include "host/core/Registry.h"
@@ -16,6 +15,7 @@
 #include "host/render/Gui.h"
 #include "host/render/Texture.h"
 #include "host/scene/SceneManager.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -59,12 +59,16 @@ TEST_F(RenderPixels, CamerasDrawByDepthIntoTheirViewports) {
     capture("cube");
     // The main camera (depth -1, listed second) first, the inset (depth 1) over its corner.
     EXPECT_TRUE(isRed(fromBottom(160, 120))) << fromBottom(160, 120);
-    EXPECT_TRUE(near(fromBottom(5, 5), 0x20, 0x20, 0x40)) << fromBottom(5, 5);
+    // Behind the main camera's meshes the sky: at and below the horizon its background
+    // #202040 paled by a quarter of 45 % (its brightest channel) towards white; deeper above.
+    EXPECT_TRUE(near(fromBottom(5, 5), 57, 57, 86)) << fromBottom(5, 5);
+    EXPECT_LT(fromBottom(5, 235).r + fromBottom(5, 235).g, fromBottom(5, 5).r + fromBottom(5, 5).g)
+        << fromBottom(5, 235);
     EXPECT_TRUE(near(fromBottom(300, 220), 0, 255, 0)) << "inset: " << fromBottom(300, 220);
     EXPECT_TRUE(near(fromBottom(230, 220), 0x20, 0x20, 0x40)) << fromBottom(230, 220);
     // The sphere 2.5 to the right: 2.5 / (tan 30 deg * 5 * 4/3) of the half width.
     const Pixel ball = fromBottom(264, 120);
-    EXPECT_TRUE(ball.r > 120 && ball.g > 120 && ball.b < 60) << ball;
+    EXPECT_TRUE(ball.r > 110 && ball.g > 110 && ball.b < 60) << ball;
     // Lit from above: the cube's top is out of sight, its front is lit but not fully.
     EXPECT_LT(fromBottom(160, 120).r, 250);
 }

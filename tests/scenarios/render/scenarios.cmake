@@ -23,10 +23,11 @@ function(haulage_screenshot_check name scene)
   set_tests_properties(scenario.render_${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIP:")
 endfunction()
 
-# Cube in the middle, background in the corner, the inset camera's green top right, the
-# yellow ball to the right (rows from the top).
+# Cube in the middle, the sky in the corner (the background #202040 paled at the horizon, deeper
+# above), the inset camera's green top right, the yellow ball to the right, lit by the sun from
+# the side and by the sky (rows from the top).
 haulage_screenshot_check(cube cube.json
-  "160,120=#b00000~40" "5,235=#202040" "300,20=#00ff00" "230,20=#202040" "264,120=#d0d000~60")
+  "160,120=#b00000~40" "5,235=#393956" "300,20=#00ff00" "230,20=#202040" "264,120=#787400~40")
 # Half a bar, a quarter dial, the clipped strip and the black beyond its window.
 haulage_screenshot_check(ui_fill ui_fill.json
   "70,50=#ff0000" "150,50=#ff0000" "170,50=#000000" "180,100=#00ff00" "140,100=#000000"

@@ -147,7 +147,8 @@ haulage_screen(shop ARGS --ladder excavator --scene shop --frames 5 CHECKS
   "600,580+80,40=#1b1b1b~24" "300,360=#9a5f15" "980,360=#9a5f15")
 
 # The walking camera's camera button in a pizza level: after a tap the view from the boy's
-# eyes shows the button's green-lensed face in the same corner, the rest under its own sky.
+# eyes shows the button's green-lensed face in the same corner, the rest under the sky
+# gradient drawn behind the scene's perspective camera.
 haulage_screen(camera_button ARGS --ladder pizza --scene level1 --frames 60
   --script ${screens}/camera_button.script CHECKS
-  "1138,198=#4ed95a~24" "1110,215=#b1b5be~24" "640,150=#5f7d96~24")
+  "1138,198=#4ed95a~24" "1110,215=#b1b5be~24" "640,150=#8db6d5~24")

@@ -9,6 +9,7 @@
 
 #include "host/core/Math.h"
 #include "host/render/MeshRenderer.h"
+#include "host/render/Renderer.h"
 #include "host/render/Texture.h"
 #include "host/render/gl/Mat4.h"
 
@@ -27,6 +28,7 @@ struct Batch {
     std::uint32_t first = 0, count = 0;  // vertices
     bool clip = false;
     Rect clipRect;
+    Layer layer = Layer::World;  // world batches: which cameras draw it
 };
 
 struct MeshDraw {
@@ -35,7 +37,9 @@ struct MeshDraw {
     Mat3 normal;
     Color color;
     TextureRef texture;
-    Vector3 centre;  // world position, for sorting see-through meshes
+    Vector3 centre;    // world position: the middle of its bounding sphere, and for sorting
+    float radius = 0;  // of the bounding sphere, world units
+    Layer layer = Layer::World;
 };
 
 struct CameraView {
@@ -46,6 +50,12 @@ struct CameraView {
     bool orthographic = false;
     Color background;
     bool clearColor = true;  // false: draws over the cameras before it (depth cleared only)
+    float farClip = 1000;
+    LayerMask mask;
+    // The sky gradient behind a perspective camera that clears the screen: its triangles in
+    // DrawList::skyVertices (clip space), and the horizon colour that distance fades to.
+    std::uint32_t skyFirst = 0, skyCount = 0;
+    Color horizon;
 };
 
 struct DrawList {
@@ -55,6 +65,7 @@ struct DrawList {
     std::vector<MeshDraw> transparent;  // colour alpha below 1
     std::vector<QuadVertex> worldVertices;
     std::vector<Batch> worldBatches;
+    std::vector<QuadVertex> skyVertices;
     // Screen triangles are in screen units (the size behaviours read), origin bottom-left.
     float screenWidth = 0, screenHeight = 0;
     std::vector<QuadVertex> screenVertices;
@@ -66,6 +77,7 @@ struct DrawList {
         transparent.clear();
         worldVertices.clear();
         worldBatches.clear();
+        skyVertices.clear();
         screenVertices.clear();
         screenBatches.clear();
     }
@@ -82,6 +94,7 @@ class BatchWriter {
         clip_ = clip;
         clipRect_ = r;
     }
+    void setLayer(Layer l) { layer_ = l; }
     bool clip() const { return clip_; }
     Rect clipRect() const { return clipRect_; }
 
@@ -89,10 +102,11 @@ class BatchWriter {
     void begin(const TextureRef& texture) {
         if (!batches_.empty()) {
             Batch& b = batches_.back();
-            if (b.texture == texture && b.clip == clip_ && (!clip_ || b.clipRect == clipRect_))
+            if (b.texture == texture && b.clip == clip_ && b.layer == layer_ &&
+                (!clip_ || b.clipRect == clipRect_))
                 return;
             if (b.count == 0) {
-                b.texture = texture, b.clip = clip_, b.clipRect = clipRect_;
+                b.texture = texture, b.clip = clip_, b.clipRect = clipRect_, b.layer = layer_;
                 return;
             }
         }
@@ -101,6 +115,7 @@ class BatchWriter {
         b.first = static_cast<std::uint32_t>(vertices_.size());
         b.clip = clip_;
         b.clipRect = clipRect_;
+        b.layer = layer_;
         batches_.push_back(std::move(b));
     }
     void vertex(Vector3 p, float u, float v, const std::uint8_t rgba[4]) {
@@ -118,6 +133,7 @@ class BatchWriter {
     std::vector<Batch>& batches_;
     bool clip_ = false;
     Rect clipRect_;
+    Layer layer_ = Layer::World;
 };
 
 inline void toBytes(Color c, std::uint8_t out[4]) {

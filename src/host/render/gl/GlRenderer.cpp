@@ -4,12 +4,15 @@
 #include "host/render/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <functional>
 
 #include "host/render/font/Font.h"
 #include "host/render/gl/FrameBuilder.h"
 #include "host/render/gl/GlApi.h"
+#include "host/render/gl/GlCallLog.h"
 #include "host/render/gl/GlResources.h"
 
 namespace host {
@@ -18,9 +21,12 @@ using namespace gl;
 
 namespace {
 
-// Towards the light: high, a little to the right and behind the usual camera.
-constexpr float kLight[3] = {0.3f, 0.85f, -0.43f};
-constexpr int kPurgeEvery = 600;  // frames between checks for textures no longer used
+// Towards the sun: high, a little to the right and behind the usual camera.
+constexpr Vector3 kSun{0.3f, 0.85f, -0.43f};
+constexpr int kPurgeEvery = 600;     // frames between checks for textures no longer used
+constexpr int kShadowSize = 2048;    // texels along a side of the shadow map
+constexpr float kShadowRadius = 45;  // world units around the point the shadow covers
+constexpr float kShadowDepth = 150;  // world units along the sun either side of it
 
 Mat4 screenMatrix(float w, float h) {
     Mat4 m = identity4();
@@ -28,21 +34,105 @@ Mat4 screenMatrix(float w, float h) {
     return m;
 }
 
+// A view's six clip planes (a x + b y + c z + d >= 0 inside), from its view-projection.
+struct Frustum {
+    std::array<std::array<float, 4>, 6> planes{};
+
+    explicit Frustum(const Mat4& m) {
+        for (int i = 0; i < 3; ++i)
+            for (int sign = 0; sign < 2; ++sign) {
+                auto& p = planes[std::size_t(i * 2 + sign)];
+                const float k = sign ? -1.0f : 1.0f;
+                for (int c = 0; c < 4; ++c) p[std::size_t(c)] = m[c * 4 + 3] + k * m[c * 4 + i];
+                const float n = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+                if (n > 0)
+                    for (float& v : p) v /= n;
+            }
+    }
+    bool sees(Vector3 c, float r) const {
+        for (const auto& p : planes)
+            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return false;
+        return true;
+    }
+};
+
+// The sun's view of the ground around `centre`: an orthographic box along its direction, moved
+// in whole texels so that the shadows' edges do not crawl as the camera moves.
+Mat4 sunViewProjection(Vector3 centre) {
+    const Vector3 toSun = kSun.normalized();
+    const Vector3 right = cross(Vector3{0, 1, 0}, toSun).normalized();
+    const Vector3 up = cross(toSun, right);
+    const float texel = 2 * kShadowRadius / float(kShadowSize);
+    const float x = std::floor(dot(centre, right) / texel) * texel;
+    const float y = std::floor(dot(centre, up) / texel) * texel;
+    const float z = dot(centre, toSun);
+    // Light space: x along right, y along up, looking down -toSun; depth 0 at z + depth.
+    const float s = 1 / kShadowRadius, d = -1 / kShadowDepth;
+    Mat4 m{};
+    m[0] = right.x * s, m[4] = right.y * s, m[8] = right.z * s, m[12] = -x * s;
+    m[1] = up.x * s, m[5] = up.y * s, m[9] = up.z * s, m[13] = -y * s;
+    m[2] = toSun.x * d, m[6] = toSun.y * d, m[10] = toSun.z * d, m[14] = -z * d;
+    m[15] = 1;
+    return m;
+}
+
+// Clip space [-1, 1] to shadow-map coordinates [0, 1].
+Mat4 toTexture(const Mat4& clip) {
+    Mat4 bias = identity4();
+    bias[0] = bias[5] = bias[10] = 0.5f;
+    bias[12] = bias[13] = bias[14] = 0.5f;
+    return multiply(bias, clip);
+}
+
+MeshInstance instanceOf(const MeshDraw& d) {
+    MeshInstance i;
+    std::copy(d.model.begin(), d.model.end(), i.model);
+    std::copy(d.normal.begin(), d.normal.end(), i.normal);
+    i.color[0] = d.color.r, i.color[1] = d.color.g, i.color[2] = d.color.b, i.color[3] = d.color.a;
+    return i;
+}
+
 }  // namespace
+
+// One instanced draw: `count` instances of `shape` from `first` in the frame's instance list.
+struct MeshCall {
+    PrimitiveShape shape = PrimitiveShape::Cube;
+    const Texture* texture = nullptr;
+    TextureRef textureRef;
+    std::uint32_t first = 0, count = 0;
+    bool blend = false;
+};
+
+struct CameraCalls {
+    std::uint32_t first = 0, count = 0;  // into calls
+};
 
 struct GlRenderer::Impl {
     Api gl;
     MeshProgram meshProgram;   // textured meshes
     MeshProgram plainProgram;  // meshes of one colour
+    DepthProgram depthProgram;
     QuadProgram quadProgram;
     MeshBank meshes;
     TextureCache textures;
-    StreamBuffer worldStream, screenStream;
+    StreamBuffer worldStream, screenStream, skyStream;
     FrameBuilder builder;
     DrawList list;
-    std::vector<std::uint32_t> order;              // see-through meshes, far to near, per camera
-    const MeshProgram* usedMeshProgram = nullptr;  // in use while a camera draws its meshes
+    RenderStats stats;
+    // This frame's mesh draws: instances for every camera and the shadow pass, uploaded once.
+    std::vector<MeshInstance> instances;
+    std::vector<MeshCall> calls;
+    std::vector<CameraCalls> cameraCalls;
+    CameraCalls shadowCalls;
+    int shadowCamera = -1;  // the camera whose surroundings the shadow map covers
+    Mat4 shadowViewProjection{};
+    struct Item {
+        float distance;
+        std::uint32_t index;
+    };
+    std::vector<Item> items;
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
+    GLuint shadowFbo = 0, shadowMap = 0;
     int width = 0, height = 0;
     bool ready = false, drewFrame = false;
     // Drawing straight into the window's own buffer, which has a depth buffer: no copy a frame.
@@ -52,9 +142,16 @@ struct GlRenderer::Impl {
     GLsync lastFrameDone = nullptr;  // signalled when the GPU has finished the last frame shown
 
     bool resize(int w, int h);
-    void drawCamera(const CameraView& v);
-    void drawMesh(const MeshDraw& d);
-    void drawBatches(const std::vector<Batch>& batches, bool screen);
+    bool makeShadowMap(std::string& error);
+    void planMeshes();
+    void planCamera(const CameraView& v, bool opaque);
+    void groupItems(const std::vector<MeshDraw>& draws, bool blend, bool byTexture);
+    void drawShadowMap();
+    void drawCamera(std::size_t index);
+    void drawCalls(CameraCalls range, bool blend);
+    void setLighting(const MeshProgram& p, const CameraView& v, bool shadowed);
+    void drawBatches(const std::vector<Batch>& batches, bool screen, const LayerMask* mask);
+    void drawArrays(GLint first, GLsizei count);
 };
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -79,12 +176,14 @@ bool GlRenderer::init(std::string& error) {
     const Api& gl = r.gl;
     if (!makeMeshProgram(gl, r.meshProgram, true, error) ||
         !makeMeshProgram(gl, r.plainProgram, false, error) ||
-        !makeQuadProgram(gl, r.quadProgram, error))
+        !makeDepthProgram(gl, r.depthProgram, error) || !makeQuadProgram(gl, r.quadProgram, error))
         return false;
     if (!r.meshes.init(gl, error)) return false;
     if (!r.textures.init(gl)) return error = "cannot make a texture", false;
+    if (!r.makeShadowMap(error)) return false;
     r.worldStream.init(gl);
     r.screenStream.init(gl);
+    r.skyStream.init(gl);
     gl.GenFramebuffers(1, &r.fbo);
     gl.GenRenderbuffers(1, &r.colorBuffer);
     gl.GenRenderbuffers(1, &r.depthBuffer);
@@ -102,6 +201,32 @@ bool GlRenderer::init(std::string& error) {
     if (const GLenum e = gl.GetError(); e != GL_NO_ERROR)
         return error = "OpenGL error " + std::to_string(e) + " while setting up", false;
     r.ready = true;
+    return true;
+}
+
+bool GlRenderer::Impl::makeShadowMap(std::string& error) {
+    gl.GenTextures(1, &shadowMap);
+    gl.ActiveTexture(GL_TEXTURE1);
+    gl.BindTexture(GL_TEXTURE_2D, shadowMap);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                  GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Compared by the sampler, filtered between four texels: soft edges for one fetch.
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.GenFramebuffers(1, &shadowFbo);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    const GLenum none = GL_NONE;
+    gl.DrawBuffers(1, &none);
+    gl.ReadBuffer(GL_NONE);
+    const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) return error = "the shadow map's framebuffer is incomplete", false;
     return true;
 }
 
@@ -132,6 +257,19 @@ void GlRenderer::drawFrame(const Scene* scene, int width, int height) {
     const auto t1 = Clock::now();
 
     const Api& gl = r.gl;
+    r.stats = {};
+    r.planMeshes();
+    r.meshes.uploadInstances(gl, r.instances);
+    r.worldStream.upload(gl, r.list.worldVertices);
+    r.skyStream.upload(gl, r.list.skyVertices);
+    gl.Enable(GL_BLEND);
+    // Colour blends over; the target's alpha only ever grows, so it stays opaque.
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (r.shadowCamera >= 0) r.drawShadowMap();
+    gl.ActiveTexture(GL_TEXTURE1);
+    gl.BindTexture(GL_TEXTURE_2D, r.shadowMap);
+    gl.ActiveTexture(GL_TEXTURE0);
+
     if (r.direct) {
         r.width = width, r.height = height;
     } else if (!r.resize(width, height)) {
@@ -144,13 +282,8 @@ void GlRenderer::drawFrame(const Scene* scene, int width, int height) {
     gl.DepthMask(GL_TRUE);
     gl.ClearColor(0, 0, 0, 1);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gl.Enable(GL_BLEND);
-    // Colour blends over; the target's alpha only ever grows, so it stays opaque.
-    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl.ActiveTexture(GL_TEXTURE0);
 
-    r.worldStream.upload(gl, r.list.worldVertices);
-    for (const CameraView& v : r.list.cameras) r.drawCamera(v);
+    for (std::size_t i = 0; i < r.list.cameras.size(); ++i) r.drawCamera(i);
 
     gl.Disable(GL_DEPTH_TEST);
     gl.DepthMask(GL_FALSE);
@@ -161,7 +294,7 @@ void GlRenderer::drawFrame(const Scene* scene, int width, int height) {
     const Mat4 screen = screenMatrix(r.list.screenWidth, r.list.screenHeight);
     gl.UniformMatrix4fv(r.quadProgram.matrix, 1, GL_FALSE, screen.data());
     r.screenStream.bind(gl);
-    r.drawBatches(r.list.screenBatches, true);
+    r.drawBatches(r.list.screenBatches, true, nullptr);
     gl.Disable(GL_SCISSOR_TEST);
 
     // Show it: copy to the window's framebuffer, unless it was drawn there.
@@ -182,9 +315,147 @@ void GlRenderer::drawFrame(const Scene* scene, int width, int height) {
     const auto t2 = Clock::now();
     buildSeconds_ = std::chrono::duration<double>(t1 - t0).count();
     submitSeconds_ = std::chrono::duration<double>(t2 - t1).count();
+    stats_ = r.stats;
 }
 
-void GlRenderer::Impl::drawCamera(const CameraView& v) {
+// Every camera's meshes and the shadow casters, culled and grouped into instanced draws.
+void GlRenderer::drawFrameRecorded(const Scene* scene, int width, int height, CallLog& log) {
+    const Api real = impl_->gl;
+    log.start(real, impl_->gl);
+    drawFrame(scene, width, height);
+    log.stop();
+    impl_->gl = real;
+}
+
+void GlRenderer::Impl::planMeshes() {
+    instances.clear();
+    calls.clear();
+    cameraCalls.clear();
+    shadowCamera = -1;
+    for (std::size_t i = 0; i < list.cameras.size(); ++i) {
+        const CameraView& v = list.cameras[i];
+        if (shadowCamera < 0 && v.skyCount > 0) shadowCamera = int(i);
+        CameraCalls range{std::uint32_t(calls.size()), 0};
+        planCamera(v, true);
+        planCamera(v, false);
+        range.count = std::uint32_t(calls.size()) - range.first;
+        cameraCalls.push_back(range);
+    }
+    shadowCalls = {std::uint32_t(calls.size()), 0};
+    if (shadowCamera < 0) return;
+    // The shadow covers the ground ahead of the camera that shows the world.
+    const CameraView& v = list.cameras[std::size_t(shadowCamera)];
+    shadowViewProjection = sunViewProjection(v.eye + v.forward * (0.75f * kShadowRadius));
+    const Frustum sun(shadowViewProjection);
+    items.clear();
+    for (std::uint32_t i = 0; i < list.opaque.size(); ++i) {
+        const MeshDraw& d = list.opaque[i];
+        if (d.layer == Layer::World && sun.sees(d.centre, d.radius)) items.push_back({0, i});
+    }
+    groupItems(list.opaque, false, false);
+    shadowCalls.count = std::uint32_t(calls.size()) - shadowCalls.first;
+}
+
+void GlRenderer::Impl::planCamera(const CameraView& v, bool opaque) {
+    const std::vector<MeshDraw>& draws = opaque ? list.opaque : list.transparent;
+    const Frustum frustum(v.viewProjection);
+    items.clear();
+    for (std::uint32_t i = 0; i < draws.size(); ++i) {
+        const MeshDraw& d = draws[i];
+        if (!v.mask.draws(d.layer) || !frustum.sees(d.centre, d.radius)) continue;
+        const float distance =
+            v.orthographic ? dot(d.centre - v.eye, v.forward) : (d.centre - v.eye).sqrMagnitude();
+        items.push_back({distance, i});
+    }
+    if (opaque) {
+        groupItems(draws, false, true);
+        return;
+    }
+    // See-through meshes one by one, far to near.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.distance != b.distance ? a.distance > b.distance : a.index < b.index;
+    });
+    for (const Item& it : items) {
+        const MeshDraw& d = draws[it.index];
+        calls.push_back(
+            {d.shape, d.texture.get(), d.texture, std::uint32_t(instances.size()), 1, true});
+        instances.push_back(instanceOf(d));
+    }
+}
+
+// Sorts the items by shape (and texture) and then near to far, so that hidden surfaces fail
+// the depth test before they are shaded, and makes one draw of each run.
+void GlRenderer::Impl::groupItems(const std::vector<MeshDraw>& draws, bool blend, bool byTexture) {
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        const MeshDraw &da = draws[a.index], &db = draws[b.index];
+        if (byTexture && da.texture.get() != db.texture.get())
+            return std::less<const Texture*>()(da.texture.get(), db.texture.get());
+        if (da.shape != db.shape) return da.shape < db.shape;
+        return a.distance != b.distance ? a.distance < b.distance : a.index < b.index;
+    });
+    const std::size_t start = calls.size();
+    for (const Item& it : items) {
+        const MeshDraw& d = draws[it.index];
+        const Texture* t = byTexture ? d.texture.get() : nullptr;
+        if (calls.size() == start || calls.back().shape != d.shape || calls.back().texture != t)
+            calls.push_back({d.shape, t, byTexture ? d.texture : TextureRef(),
+                             std::uint32_t(instances.size()), 0, blend});
+        ++calls.back().count;
+        instances.push_back(instanceOf(d));
+    }
+}
+
+void GlRenderer::Impl::drawShadowMap() {
+    gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.Viewport(0, 0, kShadowSize, kShadowSize);
+    gl.DepthMask(GL_TRUE);
+    gl.Clear(GL_DEPTH_BUFFER_BIT);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.Disable(GL_BLEND);
+    gl.Enable(GL_POLYGON_OFFSET_FILL);
+    gl.PolygonOffset(1.5f, 2.0f);
+    gl.UseProgram(depthProgram.id);
+    gl.UniformMatrix4fv(depthProgram.viewProjection, 1, GL_FALSE, shadowViewProjection.data());
+    for (std::uint32_t i = shadowCalls.first; i < shadowCalls.first + shadowCalls.count; ++i) {
+        const MeshCall& c = calls[i];
+        meshes.draw(gl, c.shape, c.first, c.count);
+        ++stats.draws;
+        stats.triangles += std::uint64_t(meshes.triangles(c.shape)) * c.count;
+    }
+    gl.Disable(GL_POLYGON_OFFSET_FILL);
+    gl.Enable(GL_BLEND);
+    stats.shadowDraws = stats.draws;
+    stats.shadowTriangles = stats.triangles;
+}
+
+void GlRenderer::Impl::setLighting(const MeshProgram& p, const CameraView& v, bool shadowed) {
+    const Vector3 sun = kSun.normalized();
+    gl.Uniform3f(p.sun, sun.x, sun.y, sun.z);
+    if (v.orthographic) {
+        // Flat HUD and menu scenery keep their plain look: no sky, no fog, no shadow.
+        gl.Uniform4f(p.eye, -v.forward.x, -v.forward.y, -v.forward.z, 0);
+        gl.Uniform3f(p.sunColor, 0.55f, 0.55f, 0.55f);
+        gl.Uniform3f(p.sky, 0.45f, 0.45f, 0.45f);
+        gl.Uniform3f(p.ground, 0.45f, 0.45f, 0.45f);
+        gl.Uniform2f(p.fog, 1e30f, 0);
+    } else {
+        const Color h = v.horizon;
+        gl.Uniform4f(p.eye, v.eye.x, v.eye.y, v.eye.z, 1);
+        gl.Uniform3f(p.sunColor, 0.68f, 0.64f, 0.56f);
+        gl.Uniform3f(p.sky, 0.25f + 0.2f * h.r, 0.25f + 0.2f * h.g, 0.25f + 0.25f * h.b);
+        gl.Uniform3f(p.ground, 0.3f, 0.29f, 0.27f);
+        const float start = 0.15f * v.farClip, end = 0.9f * v.farClip;
+        gl.Uniform2f(p.fog, start, 1 / std::max(end - start, 1e-3f));
+    }
+    gl.Uniform3f(p.fogColor, v.horizon.r, v.horizon.g, v.horizon.b);
+    const Mat4 shadow = shadowed ? toTexture(shadowViewProjection) : Mat4{};
+    gl.UniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, shadow.data());
+}
+
+void GlRenderer::Impl::drawCamera(std::size_t index) {
+    const CameraView& v = list.cameras[index];
     gl.Viewport(v.x, v.y, v.width, v.height);
     gl.Enable(GL_SCISSOR_TEST);
     gl.Scissor(v.x, v.y, v.width, v.height);
@@ -198,42 +469,29 @@ void GlRenderer::Impl::drawCamera(const CameraView& v) {
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
 
-    const float n =
-        std::sqrt(kLight[0] * kLight[0] + kLight[1] * kLight[1] + kLight[2] * kLight[2]);
+    const bool shadowed = int(index) == shadowCamera;
     for (const MeshProgram* p : {&plainProgram, &meshProgram}) {
         gl.UseProgram(p->id);
         if (p->texture >= 0) gl.Uniform1i(p->texture, 0);
+        gl.Uniform1i(p->shadowMap, 1);
         gl.UniformMatrix4fv(p->viewProjection, 1, GL_FALSE, v.viewProjection.data());
-        if (v.orthographic)
-            gl.Uniform4f(p->eye, -v.forward.x, -v.forward.y, -v.forward.z, 0);
-        else
-            gl.Uniform4f(p->eye, v.eye.x, v.eye.y, v.eye.z, 1);
-        gl.Uniform3f(p->light, kLight[0] / n, kLight[1] / n, kLight[2] / n);
+        setLighting(*p, v, shadowed);
     }
-    usedMeshProgram = &meshProgram;
-    // Near to far, so that hidden surfaces fail the depth test before they are shaded.
-    order.clear();
-    for (std::uint32_t i = 0; i < list.opaque.size(); ++i) order.push_back(i);
-    auto distance = [&](const MeshDraw& d) {
-        return v.orthographic ? dot(d.centre - v.eye, v.forward)
-                              : (d.centre - v.eye).sqrMagnitude();
-    };
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const float da = distance(list.opaque[a]), db = distance(list.opaque[b]);
-        return da != db ? da < db : a < b;
-    });
-    for (std::uint32_t i : order) drawMesh(list.opaque[i]);
-
-    if (!list.transparent.empty()) {
-        order.clear();
-        for (std::uint32_t i = 0; i < list.transparent.size(); ++i) order.push_back(i);
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const float da = distance(list.transparent[a]), db = distance(list.transparent[b]);
-            return da != db ? da > db : a < b;
-        });
+    drawCalls(cameraCalls[index], false);
+    // The sky after the solid meshes, on the far plane: only the pixels they left are shaded.
+    if (v.skyCount > 0) {
         gl.DepthMask(GL_FALSE);
-        for (std::uint32_t i : order) drawMesh(list.transparent[i]);
+        gl.Disable(GL_BLEND);
+        gl.UseProgram(quadProgram.id);
+        gl.Uniform1i(quadProgram.texture, 0);
+        const Mat4 clip = identity4();
+        gl.UniformMatrix4fv(quadProgram.matrix, 1, GL_FALSE, clip.data());
+        gl.BindTexture(GL_TEXTURE_2D, textures.get(gl, nullptr));
+        skyStream.bind(gl);
+        drawArrays(GLint(v.skyFirst), GLsizei(v.skyCount));
+        gl.Enable(GL_BLEND);
     }
+    drawCalls(cameraCalls[index], true);
 
     // Sprites and 3D text: tested against the meshes, not hiding one another.
     gl.DepthMask(GL_FALSE);
@@ -241,28 +499,38 @@ void GlRenderer::Impl::drawCamera(const CameraView& v) {
     gl.Uniform1i(quadProgram.texture, 0);
     gl.UniformMatrix4fv(quadProgram.matrix, 1, GL_FALSE, v.viewProjection.data());
     worldStream.bind(gl);
-    drawBatches(list.worldBatches, false);
+    drawBatches(list.worldBatches, false, &v.mask);
     gl.Disable(GL_SCISSOR_TEST);
 }
 
-void GlRenderer::Impl::drawMesh(const MeshDraw& d) {
-    const MeshProgram& p = d.texture ? meshProgram : plainProgram;
-    if (usedMeshProgram != &p) {
-        gl.UseProgram(p.id);
-        usedMeshProgram = &p;
+void GlRenderer::Impl::drawCalls(CameraCalls range, bool blend) {
+    const MeshProgram* used = nullptr;
+    gl.DepthMask(GL_TRUE);
+    for (std::uint32_t i = range.first; i < range.first + range.count; ++i) {
+        const MeshCall& c = calls[i];
+        if (c.blend != blend) continue;
+        const MeshProgram& p = c.texture ? meshProgram : plainProgram;
+        if (used != &p) gl.UseProgram(p.id), used = &p;
+        if (c.blend) gl.DepthMask(GL_FALSE);
+        if (c.texture) gl.BindTexture(GL_TEXTURE_2D, textures.get(gl, c.textureRef));
+        meshes.draw(gl, c.shape, c.first, c.count);
+        ++stats.draws;
+        stats.triangles += std::uint64_t(meshes.triangles(c.shape)) * c.count;
     }
-    if (d.texture) gl.BindTexture(GL_TEXTURE_2D, textures.get(gl, d.texture));
-    gl.UniformMatrix4fv(p.model, 1, GL_FALSE, d.model.data());
-    gl.UniformMatrix3fv(p.normal, 1, GL_FALSE, d.normal.data());
-    gl.Uniform4f(p.color, d.color.r, d.color.g, d.color.b, d.color.a);
-    meshes.draw(gl, d.shape);
 }
 
-void GlRenderer::Impl::drawBatches(const std::vector<Batch>& batches, bool screen) {
+void GlRenderer::Impl::drawArrays(GLint first, GLsizei count) {
+    gl.DrawArrays(GL_TRIANGLES, first, count);
+    ++stats.draws;
+    stats.triangles += std::uint64_t(count / 3);
+}
+
+void GlRenderer::Impl::drawBatches(const std::vector<Batch>& batches, bool screen,
+                                   const LayerMask* mask) {
     const float sx = float(width) / list.screenWidth, sy = float(height) / list.screenHeight;
     bool clipping = !screen;  // a camera's scissor is on for world batches
     for (const Batch& b : batches) {
-        if (b.count == 0) continue;
+        if (b.count == 0 || (mask && !mask->draws(b.layer))) continue;
         if (screen) {
             if (b.clip) {
                 const int x0 = int(std::floor(b.clipRect.x * sx));
@@ -279,7 +547,7 @@ void GlRenderer::Impl::drawBatches(const std::vector<Batch>& batches, bool scree
             }
         }
         gl.BindTexture(GL_TEXTURE_2D, textures.get(gl, b.texture));
-        gl.DrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+        drawArrays(GLint(b.first), GLsizei(b.count));
     }
 }
 

@@ -14,9 +14,19 @@ namespace host {
 class Scene;
 
 namespace gl {
+class CallLog;
 class FrameBuilder;
 struct DrawList;
 }  // namespace gl
+
+// What the last frame asked of GL: draw calls and the triangles they drew.
+struct RenderStats {
+    std::uint32_t draws = 0;
+    std::uint64_t triangles = 0;
+    // Of which the sun's shadow map took these.
+    std::uint32_t shadowDraws = 0;
+    std::uint64_t shadowTriangles = 0;
+};
 
 class GlRenderer {
   public:
@@ -31,6 +41,8 @@ class GlRenderer {
     // Draws one frame into a `width` x `height` target and shows it on the current window's
     // framebuffer. `scene` may be null (only the GUI pass and ads are drawn).
     void drawFrame(const Scene* scene, int width, int height);
+    // The same, writing down every GL call the frame makes in `log` (for the benchmark).
+    void drawFrameRecorded(const Scene* scene, int width, int height, gl::CallLog& log);
     // The last frame drawn, RGBA, top row first, alpha 255; false before any frame.
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
@@ -42,6 +54,7 @@ class GlRenderer {
     // Seconds the last frame spent building its draw list and issuing GL calls.
     double lastBuildSeconds() const { return buildSeconds_; }
     double lastSubmitSeconds() const { return submitSeconds_; }
+    const RenderStats& lastStats() const { return stats_; }
     // Waits until the GPU has finished the frames issued so far (benchmarks time with it).
     void finish();
     // Called once a frame after it is shown: waits until the GPU has finished the frame before
@@ -53,6 +66,7 @@ class GlRenderer {
     struct Impl;
     std::unique_ptr<Impl> impl_;
     double buildSeconds_ = 0, submitSeconds_ = 0;
+    RenderStats stats_;
 };
 
 }  // namespace host

@@ -10,56 +10,117 @@ namespace host::gl {
 
 namespace {
 
-// Attribute slots shared by both programs.
-constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kColor = 3;
+// Attribute slots shared by the programs. Mesh instances use the colour slot and the ones
+// after it for their matrices.
+constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kColor = 3, kModel = 4, kNormalMatrix = 8;
 
+// The one place the shading language version is chosen: the shader texts below are written
+// for both OpenGL 3.3 core and OpenGL ES 3.0.
 const char* header(const Api& gl) {
     return gl.es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
 }
 
-// Lit per vertex: the light is diffuse only and the primitives' faces are flat or finely cut,
+// Lit per vertex: the sun is diffuse only and the primitives' faces are flat or finely cut,
 // so the picture barely changes, while on a software rasteriser the per-pixel work (which is
-// most of a frame) shrinks to one multiply. uEye: the camera's position with w = 1, or the
-// direction back along an orthographic camera's view with w = 0. Faces seen from behind
-// (planes, quads) are lit on that side; on a flat face every vertex agrees on which side.
+// most of a frame) stays small: a shadow lookup where the sun reaches, the colour and the fog.
+// uEye: the camera's position with w = 1, or the direction back along an orthographic
+// camera's view with w = 0. Faces seen from behind (planes, quads) are lit on that side; on a
+// flat face every vertex agrees on which side. Ambient light comes from the sky above and the
+// ground below, by how far the face looks up.
 constexpr const char* kMeshVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
+in vec4 aColor;
+in vec4 aModel0;
+in vec4 aModel1;
+in vec4 aModel2;
+in vec4 aModel3;
+in vec3 aNormal0;
+in vec3 aNormal1;
+in vec3 aNormal2;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormal;
 uniform vec4 uEye;
-uniform vec3 uLight;
+uniform vec3 uSun;
+uniform vec3 uSunColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform mat4 uShadowMatrix;
 out vec2 vUv;
-out float vShade;
+out float vAlpha;
+out vec3 vAmbient;
+out vec3 vSunLight;
+out vec3 vShadow;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(uNormal * aNormal);
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
     vec3 toEye = uEye.xyz - world.xyz * uEye.w;
     if (dot(n, toEye) < 0.0) n = -n;
-    vShade = 0.45 + 0.55 * max(dot(n, uLight), 0.0);
+    float facing = dot(n, uSun);
+    // The colour is folded into the light here: fewer values to interpolate for each pixel.
+    vAmbient = aColor.rgb * mix(uGround, uSky, 0.5 + 0.5 * n.y);
+    vSunLight = aColor.rgb * uSunColor * max(facing, 0.0);
+    // Pushed off the surface, more where the sun grazes it, so faces do not shadow themselves.
+    vec3 offset = n * (0.04 + 0.08 * (1.0 - clamp(facing, 0.0, 1.0)));
+    vShadow = (uShadowMatrix * vec4(world.xyz + offset, 1.0)).xyz;
     vUv = aUv;
+    vAlpha = aColor.a;
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Without TEXTURED (meshes with no texture) there is no texture fetch at all.
+// Without TEXTURED (meshes with no texture) there is no texture fetch at all. The shadow map
+// is read once: the sampler compares the four texels around the point and blends the answers
+// (percentage-closer filtering in one fetch), which softens the shadow's edge.
 constexpr const char* kMeshFragment = R"(
 in vec2 vUv;
-in float vShade;
-uniform vec4 uColor;
+in float vAlpha;
+in vec3 vAmbient;
+in vec3 vSunLight;
+in vec3 vShadow;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec2 uFog;
+uniform vec3 uFogColor;
 #ifdef TEXTURED
 uniform sampler2D uTexture;
 #endif
 out vec4 fragColor;
+float sunlit() {
+    if (vShadow.x <= 0.0 || vShadow.x >= 1.0 || vShadow.y <= 0.0 || vShadow.y >= 1.0 ||
+        vShadow.z >= 1.0)
+        return 1.0;
+    return texture(uShadowMap, vShadow);
+}
 void main() {
+    vec3 lit = vAmbient;
+    if (vSunLight.r + vSunLight.g + vSunLight.b > 0.0) lit += vSunLight * sunlit();
 #ifdef TEXTURED
-    vec4 base = uColor * texture(uTexture, vUv);
+    vec4 texel = texture(uTexture, vUv);
+    vec4 base = vec4(lit * texel.rgb, vAlpha * texel.a);
 #else
-    vec4 base = uColor;
+    vec4 base = vec4(lit, vAlpha);
 #endif
-    fragColor = vec4(base.rgb * vShade, base.a);
+    // Per pixel (the ground's few large faces reach far beyond the fog), by the depth in view
+    // that gl_FragCoord.w holds the inverse of: no more to interpolate.
+    float fog = clamp((1.0 / gl_FragCoord.w - uFog.x) * uFog.y, 0.0, 1.0);
+    fragColor = vec4(mix(base.rgb, uFogColor, fog), base.a);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(
+in vec3 aPosition;
+in vec4 aModel0;
+in vec4 aModel1;
+in vec4 aModel2;
+in vec4 aModel3;
+uniform mat4 uViewProjection;
+void main() {
+    gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+constexpr const char* kDepthFragment = R"(
+void main() {
 }
 )";
 
@@ -119,6 +180,10 @@ GLuint link(const Api& gl, const char* vs, const char* fs, std::string& error,
     gl.BindAttribLocation(p, kNormal, "aNormal");
     gl.BindAttribLocation(p, kUv, "aUv");
     gl.BindAttribLocation(p, kColor, "aColor");
+    for (GLuint i = 0; i < 4; ++i)
+        gl.BindAttribLocation(p, kModel + i, ("aModel" + std::to_string(i)).c_str());
+    for (GLuint i = 0; i < 3; ++i)
+        gl.BindAttribLocation(p, kNormalMatrix + i, ("aNormal" + std::to_string(i)).c_str());
     gl.LinkProgram(p);
     gl.DeleteShader(v);
     gl.DeleteShader(f);
@@ -140,12 +205,23 @@ bool makeMeshProgram(const Api& gl, MeshProgram& p, bool textured, std::string& 
     p.id = link(gl, kMeshVertex, kMeshFragment, error, textured ? "#define TEXTURED\n" : "");
     if (!p.id) return false;
     p.viewProjection = gl.GetUniformLocation(p.id, "uViewProjection");
-    p.model = gl.GetUniformLocation(p.id, "uModel");
-    p.normal = gl.GetUniformLocation(p.id, "uNormal");
-    p.color = gl.GetUniformLocation(p.id, "uColor");
     p.texture = gl.GetUniformLocation(p.id, "uTexture");
     p.eye = gl.GetUniformLocation(p.id, "uEye");
-    p.light = gl.GetUniformLocation(p.id, "uLight");
+    p.sun = gl.GetUniformLocation(p.id, "uSun");
+    p.sunColor = gl.GetUniformLocation(p.id, "uSunColor");
+    p.sky = gl.GetUniformLocation(p.id, "uSky");
+    p.ground = gl.GetUniformLocation(p.id, "uGround");
+    p.shadowMatrix = gl.GetUniformLocation(p.id, "uShadowMatrix");
+    p.shadowMap = gl.GetUniformLocation(p.id, "uShadowMap");
+    p.fog = gl.GetUniformLocation(p.id, "uFog");
+    p.fogColor = gl.GetUniformLocation(p.id, "uFogColor");
+    return true;
+}
+
+bool makeDepthProgram(const Api& gl, DepthProgram& p, std::string& error) {
+    p.id = link(gl, kDepthVertex, kDepthFragment, error);
+    if (!p.id) return false;
+    p.viewProjection = gl.GetUniformLocation(p.id, "uViewProjection");
     return true;
 }
 
@@ -189,15 +265,48 @@ bool MeshBank::init(const Api& gl, std::string& error) {
     gl.EnableVertexAttribArray(kUv);
     gl.VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
                            reinterpret_cast<const void*>(offsetof(MeshVertex, u)));
+    gl.GenBuffers(1, &instances_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, instances_);
+    for (GLuint a = kColor; a < kNormalMatrix + 3; ++a) {
+        gl.EnableVertexAttribArray(a);
+        gl.VertexAttribDivisor(a, 1);
+    }
     gl.BindVertexArray(0);
     return true;
 }
 
-void MeshBank::draw(const Api& gl, PrimitiveShape shape) const {
+void MeshBank::uploadInstances(const Api& gl, const std::vector<MeshInstance>& instances) {
+    const std::size_t bytes = instances.size() * sizeof(MeshInstance);
+    gl.BindBuffer(GL_ARRAY_BUFFER, instances_);
+    if (bytes > instanceCapacity_) instanceCapacity_ = std::max<std::size_t>(bytes * 2, 64 * 1024);
+    // A fresh store each frame, so the driver need not wait for last frame's draws.
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    if (bytes) gl.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
+}
+
+std::uint32_t MeshBank::triangles(PrimitiveShape shape) const {
+    return std::uint32_t(ranges_[static_cast<std::size_t>(shape) % ranges_.size()].count / 3);
+}
+
+void MeshBank::draw(const Api& gl, PrimitiveShape shape, std::uint32_t first,
+                    std::uint32_t count) const {
     const Range& r = ranges_[static_cast<std::size_t>(shape) % ranges_.size()];
     gl.BindVertexArray(vao_);
-    gl.DrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
-                    reinterpret_cast<const void*>(r.offset));
+    // OpenGL ES 3.0 has no base instance: the instance attributes start at `first` instead.
+    gl.BindBuffer(GL_ARRAY_BUFFER, instances_);
+    const auto stride = GLsizei(sizeof(MeshInstance));
+    const std::size_t base = std::size_t(first) * sizeof(MeshInstance);
+    auto at = [&](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    for (GLuint i = 0; i < 4; ++i)
+        gl.VertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, stride,
+                               at(offsetof(MeshInstance, model) + i * 4 * sizeof(float)));
+    for (GLuint i = 0; i < 3; ++i)
+        gl.VertexAttribPointer(kNormalMatrix + i, 3, GL_FLOAT, GL_FALSE, stride,
+                               at(offsetof(MeshInstance, normal) + i * 3 * sizeof(float)));
+    gl.VertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                           at(offsetof(MeshInstance, color)));
+    gl.DrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                             reinterpret_cast<const void*>(r.offset), GLsizei(count));
 }
 
 bool TextureCache::init(const Api& gl) {

@@ -15,12 +15,27 @@
 
 namespace host::gl {
 
-// Lit meshes: position, normal and texture coordinates; a colour, a texture and one light. The
-// untextured variant has no texture uniform (texture reads -1).
+// What each instance of a mesh draw carries: its object-to-world matrix, the normal matrix
+// and its colour.
+struct MeshInstance {
+    float model[16];
+    float normal[9];
+    float color[4];
+};
+
+// Lit meshes, drawn instanced: position, normal and texture coordinates per vertex; matrices
+// and colour per instance; the sun (with its shadow map), the sky's ambient light and distance
+// fog. The untextured variant has no texture uniform (texture reads -1).
 struct MeshProgram {
     GLuint id = 0;
-    GLint viewProjection = -1, model = -1, normal = -1, color = -1, texture = -1, eye = -1,
-          light = -1;
+    GLint viewProjection = -1, texture = -1, eye = -1, sun = -1, sunColor = -1, sky = -1,
+          ground = -1, shadowMatrix = -1, shadowMap = -1, fog = -1, fogColor = -1;
+};
+
+// Depth only, from the sun: the shadow map.
+struct DepthProgram {
+    GLuint id = 0;
+    GLint viewProjection = -1;
 };
 
 // Coloured, textured triangles (sprites, text, UI, GUI) through one matrix.
@@ -30,20 +45,26 @@ struct QuadProgram {
 };
 
 bool makeMeshProgram(const Api& gl, MeshProgram& p, bool textured, std::string& error);
+bool makeDepthProgram(const Api& gl, DepthProgram& p, std::string& error);
 bool makeQuadProgram(const Api& gl, QuadProgram& p, std::string& error);
 
 class MeshBank {
   public:
     bool init(const Api& gl, std::string& error);
-    // Draws `shape` with whatever program and uniforms are set.
-    void draw(const Api& gl, PrimitiveShape shape) const;
+    // Fills the instance buffer for this frame's draws.
+    void uploadInstances(const Api& gl, const std::vector<MeshInstance>& instances);
+    // Draws `count` instances of `shape` from `first` on, with whatever program is in use.
+    void draw(const Api& gl, PrimitiveShape shape, std::uint32_t first, std::uint32_t count) const;
+    // Triangles in one instance of `shape`.
+    std::uint32_t triangles(PrimitiveShape shape) const;
 
   private:
     struct Range {
         GLsizei count = 0;
         std::size_t offset = 0;  // bytes into the index buffer
     };
-    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, instances_ = 0;
+    std::size_t instanceCapacity_ = 0;  // bytes
     std::array<Range, 6> ranges_{};
 };
 

@@ -12,6 +12,7 @@
 #include "host/render/TextMesh.h"
 #include "host/render/font/Font.h"
 #include "host/render/gl/FrameBuilder.h"
+#include "host/ui/Canvas.h"
 
 namespace host::gl {
 
@@ -19,6 +20,54 @@ namespace {
 
 bool live(const Component& c) {
     return c.isActiveAndEnabled() && !c.object().destroyed();
+}
+
+// "auto" is the UI layer under a canvas, the world's elsewhere.
+Layer layerOf(const Renderer& r) {
+    if (r.layer != Layer::Auto) return r.layer;
+    for (const Transform* t = &r.transform(); t; t = t->parent())
+        if (t->object().getComponent<Canvas>()) return Layer::Ui;
+    return Layer::World;
+}
+
+// Half the diagonal of the unit shape: its bounding sphere before scaling.
+float shapeRadius(PrimitiveShape s) {
+    const Vector3 size = MeshRenderer::shapeSize(s);
+    return 0.5f * std::sqrt(size.x * size.x + size.y * size.y + size.z * size.z);
+}
+
+Color mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
+
+// The sky behind the camera that shows the world: the background colour, paler towards the
+// horizon the brighter it is (a black background stays black), deepened towards the zenith. A
+// grid in clip space, coloured by how high each point looks.
+void addSky(const Camera& cam, float aspect, CameraView& v, std::vector<QuadVertex>& out) {
+    constexpr int kColumns = 4, kRows = 16;
+    const Color bg = cam.backgroundColor;
+    const Color zenith = mix(bg, {bg.r * 0.55f, bg.g * 0.7f, bg.b * 0.95f, 1}, 0.8f);
+    v.horizon = mix(bg, Color::white(), 0.45f * std::max({bg.r, bg.g, bg.b}));
+    const auto view = cam.viewMatrix();
+    const Vector3 right{view[0], view[4], view[8]}, up{view[1], view[5], view[9]};
+    const float ty = std::tan(std::clamp(cam.fieldOfView, 0.01f, 179.0f) * kDeg2Rad / 2);
+    const float tx = ty * aspect;
+    auto at = [&](int i, int j) {
+        const float x = -1 + 2 * float(i) / kColumns, y = -1 + 2 * float(j) / kRows;
+        const Vector3 d = v.forward + right * (x * tx) + up * (y * ty);
+        const float height = d.y / std::max(d.magnitude(), 1e-6f);
+        const Color c = height <= 0 ? v.horizon : mix(v.horizon, zenith, std::sqrt(height));
+        std::uint8_t rgba[4];
+        toBytes(c, rgba);
+        return QuadVertex{x, y, 1, 0, 0, rgba[0], rgba[1], rgba[2], rgba[3]};
+    };
+    v.skyFirst = std::uint32_t(out.size());
+    for (int j = 0; j < kRows; ++j)
+        for (int i = 0; i < kColumns; ++i) {
+            const QuadVertex a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+            out.insert(out.end(), {a, b, c, a, c, d});
+        }
+    v.skyCount = std::uint32_t(out.size()) - v.skyFirst;
 }
 
 }  // namespace
@@ -123,6 +172,11 @@ void FrameBuilder::addCameras(DrawList& out) {
         const bool fullScreen =
             v.x == 0 && v.y == 0 && v.width == targetWidth_ && v.height == targetHeight_;
         v.clearColor = out.cameras.empty() || !fullScreen;
+        v.farClip = cam->farClipPlane;
+        v.mask = cam->cullingMask;
+        v.horizon = v.background;
+        if (out.cameras.empty() && !v.orthographic)
+            addSky(*cam, float(v.width) / float(v.height), v, out.skyVertices);
         out.cameras.push_back(v);
     }
 }
@@ -136,6 +190,14 @@ void FrameBuilder::addMeshes(DrawList& out) {
         d.color = m->color;
         d.texture = m->texture;
         d.centre = {d.model[12], d.model[13], d.model[14]};
+        const float sx =
+            std::sqrt(d.model[0] * d.model[0] + d.model[1] * d.model[1] + d.model[2] * d.model[2]);
+        const float sy =
+            std::sqrt(d.model[4] * d.model[4] + d.model[5] * d.model[5] + d.model[6] * d.model[6]);
+        const float sz = std::sqrt(d.model[8] * d.model[8] + d.model[9] * d.model[9] +
+                                   d.model[10] * d.model[10]);
+        d.radius = shapeRadius(d.shape) * std::max({sx, sy, sz});
+        d.layer = layerOf(*m);
         (m->color.a < 1 ? out.transparent : out.opaque).push_back(std::move(d));
     }
 }
@@ -159,6 +221,7 @@ void FrameBuilder::addSprites(BatchWriter& w) {
             const Vector3 p = transformPoint(m, {x * fx, y * fy, 0});
             return QuadVertex{p.x, p.y, p.z, u, tv, rgba[0], rgba[1], rgba[2], rgba[3]};
         };
+        w.setLayer(layerOf(*s));
         w.begin(s->sprite->texture);
         w.quad(v(l, b, 0, 1), v(r, b, 1, 1), v(r, t, 1, 0), v(l, t, 0, 0));
     }
@@ -181,6 +244,7 @@ void FrameBuilder::addTextMeshes(BatchWriter& w) {
         const Mat4 m = drawMatrix(t->object());
         std::uint8_t rgba[4];
         toBytes(t->color, rgba);
+        w.setLayer(layerOf(*t));
         w.begin(f.atlas());
         for (const font::GlyphQuad& q : glyphs_) {
             auto v = [&](float x, float y, float u, float tv) {
