@@ -1115,14 +1115,14 @@ def hud_label(name, anchor, pos, size, text, font=24, backing="#000000a0", activ
 
 
 # Where the first level's hints sit (see button_set): above their buttons, the race hint on the
-# top of its tall pad, the steering hint over both arrows, the pause hint left of the pause
-# button (top right).
+# top of its tall pad, the steering hint over both arrows, the pause hint under the pause
+# button (top right; the view button stands to the button's left).
 BUTTON_HINTS = [
     ("race", [1, 0], [-20, 150], [110, 34], "RACE"),
     ("brake", [1, 0], [-145, 124], [130, 34], "BRAKE"),
     ("steer", [0, 0], [20, 136], [235, 34], "STEER"),
     ("handbrake", [1, 0], [-10, 302], [150, 34], "HANDBRAKE"),
-    ("pause", [1, 1], [-110, -42], [120, 36], "PAUSE"),
+    ("pause", [1, 1], [-70, -128], [120, 36], "PAUSE"),
 ]
 
 
