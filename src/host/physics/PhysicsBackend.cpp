@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "host/core/Scene.h"
@@ -121,6 +122,9 @@ struct BodyRec {
     std::vector<WheelRec*> wheels;
     std::unique_ptr<RaycastVehicle> vehicle;
     bool vehicleDirty = false;
+    // Motion game code gave a kinematic body it has just made dynamic, kept for the sync that
+    // switches it (until then the library still holds it as kinematic).
+    std::optional<btVector3> pendingVelocity, pendingSpin;
 };
 
 }  // namespace physics_detail
@@ -475,12 +479,16 @@ struct PhysicsBackend::Impl {
         if (rb.isKinematic != b.kinematic) {
             b.kinematic = rb.isKinematic;
             if (b.body) {
-                // Stops where it is; made dynamic again it starts from rest.
-                b.body->setLinearVelocity(btVector3(0, 0, 0));
-                b.body->setAngularVelocity(btVector3(0, 0, 0));
+                // Stops where it is; made dynamic again it starts from rest, or with what game
+                // code gave it since.
+                const btVector3 rest(0, 0, 0);
+                b.body->setLinearVelocity(b.kinematic ? rest : b.pendingVelocity.value_or(rest));
+                b.body->setAngularVelocity(b.kinematic ? rest : b.pendingSpin.value_or(rest));
             }
             b.rebuild = true;
         }
+        b.pendingVelocity.reset();
+        b.pendingSpin.reset();
         rb.kinematicApplied_ = b.kinematic;
         if (rb.useGravity != b.gravity) {
             b.gravity = rb.useGravity;
@@ -942,8 +950,8 @@ void PhysicsBackend::removeBody(Rigidbody& rb) {
     if (it == m.bodyOf.end()) return;
     BodyRec* b = it->second;
     if (b->body) {
-        rb.velocity_ = hv(b->body->getLinearVelocity());
-        rb.angularVelocity_ = hv(b->body->getAngularVelocity());
+        rb.velocity_ = hv(b->pendingVelocity.value_or(b->body->getLinearVelocity()));
+        rb.angularVelocity_ = hv(b->pendingSpin.value_or(b->body->getAngularVelocity()));
     }
     m.dropBody(*b);
     // Its colliders go back to the scene at the next sync; until then nothing sees them.
@@ -1047,24 +1055,35 @@ void PhysicsBackend::placeController(CharacterController& cc) {
 Vector3 PhysicsBackend::velocity(const Rigidbody& rb) const {
     auto it = impl_->bodyOf.find(&rb);
     if (it == impl_->bodyOf.end() || !it->second->body) return rb.velocity_;
-    if (rb.isKinematic && !it->second->kinematic) return {};
-    return hv(it->second->body->getLinearVelocity());
+    const BodyRec& b = *it->second;
+    if (rb.isKinematic && !b.kinematic) return {};
+    if (!rb.isKinematic && b.kinematic) return hv(b.pendingVelocity.value_or(btVector3(0, 0, 0)));
+    return hv(b.body->getLinearVelocity());
 }
 
+// The flag game code set counts, not the one the last sync applied: a body just made dynamic
+// keeps the velocity for the sync that switches it; one just made kinematic loses it there.
 void PhysicsBackend::setVelocity(Rigidbody& rb, Vector3 v) {
     auto it = impl_->bodyOf.find(&rb);
     if (it == impl_->bodyOf.end() || !it->second->body) {
         rb.velocity_ = v;
         return;
     }
-    if (!it->second->kinematic) it->second->body->setLinearVelocity(bt(v));
+    BodyRec& b = *it->second;
+    if (b.kinematic) {
+        if (!rb.isKinematic) b.pendingVelocity = bt(v);
+        return;
+    }
+    b.body->setLinearVelocity(bt(v));
 }
 
 Vector3 PhysicsBackend::angularVelocity(const Rigidbody& rb) const {
     auto it = impl_->bodyOf.find(&rb);
     if (it == impl_->bodyOf.end() || !it->second->body) return rb.angularVelocity_;
-    if (rb.isKinematic && !it->second->kinematic) return {};
-    return hv(it->second->body->getAngularVelocity());
+    const BodyRec& b = *it->second;
+    if (rb.isKinematic && !b.kinematic) return {};
+    if (!rb.isKinematic && b.kinematic) return hv(b.pendingSpin.value_or(btVector3(0, 0, 0)));
+    return hv(b.body->getAngularVelocity());
 }
 
 void PhysicsBackend::setAngularVelocity(Rigidbody& rb, Vector3 w) {
@@ -1073,7 +1092,12 @@ void PhysicsBackend::setAngularVelocity(Rigidbody& rb, Vector3 w) {
         rb.angularVelocity_ = w;
         return;
     }
-    if (!it->second->kinematic) it->second->body->setAngularVelocity(bt(w));
+    BodyRec& b = *it->second;
+    if (b.kinematic) {
+        if (!rb.isKinematic) b.pendingSpin = bt(w);
+        return;
+    }
+    b.body->setAngularVelocity(bt(w));
 }
 
 Vector3 PhysicsBackend::worldCenterOfMass(const Rigidbody& rb) const {
