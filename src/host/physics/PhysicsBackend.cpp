@@ -200,6 +200,17 @@ struct PhysicsBackend::Impl {
     std::vector<ColliderRec*> colliderList;
     std::vector<BodyRec*> bodyList;
     bool listsDirty = true;
+    // Between full passes the sync looks at what rides bodies and at characters every step, and
+    // at scenery (objects of their own with no body) by the root of its hierarchy: while nothing
+    // under a root moved, only its colliders' shape fields are compared.
+    struct SceneryGroup {
+        const Transform* root = nullptr;
+        unsigned treeVersion = 0;
+        std::vector<ColliderRec*> members;  // by id
+    };
+    std::vector<ColliderRec*> movingList;
+    std::vector<SceneryGroup> scenery;
+    bool groupsDirty = true;
     std::unordered_map<const WheelCollider*, WheelRec*> wheelOf;
     // Shapes that a compound may still point at until its body is rebuilt.
     std::vector<std::unique_ptr<NativeShape>> retired;
@@ -303,6 +314,7 @@ struct PhysicsBackend::Impl {
         BodyRec* target = kind == Kind::Body || kind == Kind::Trigger ? owner : nullptr;
         BodyRec* current = r.kind == Kind::Body ? r.body : r.handle.body;
         if (r.assigned && kind == r.kind && target == current) return;
+        groupsDirty = true;
         unplace(r);
         r.trigger = trigger;
         r.kind = kind;
@@ -643,6 +655,7 @@ struct PhysicsBackend::Impl {
         }
         for (auto& [id, b] : bodies) b->vehicleDirty = true;
         structureDirty = false;
+        groupsDirty = true;
     }
 
     void refreshLists() {
@@ -652,13 +665,65 @@ struct PhysicsBackend::Impl {
         bodyList.clear();
         for (auto& [id, b] : bodies) bodyList.push_back(b.get());
         listsDirty = false;
+        groupsDirty = true;
+    }
+
+    static bool isScenery(const ColliderRec& r) {
+        return r.assigned && r.placed && !r.controller && !r.body && !r.handle.body &&
+               (r.kind == Kind::Static || r.kind == Kind::Trigger);
+    }
+
+    void regroup() {
+        movingList.clear();
+        scenery.clear();
+        for (ColliderRec* r : colliderList) {
+            if (!isScenery(*r)) {
+                movingList.push_back(r);
+                continue;
+            }
+            const Transform* root = r->transform;
+            while (root->parent()) root = root->parent();
+            auto g = std::find_if(scenery.begin(), scenery.end(),
+                                  [root](const SceneryGroup& s) { return s.root == root; });
+            if (g == scenery.end()) {
+                scenery.push_back({root, root->treeVersion(), {}});
+                g = scenery.end() - 1;
+            }
+            g->members.push_back(r);
+        }
+        groupsDirty = false;
+    }
+
+    // Scenery whose hierarchy held still: a new shape, centre or trigger flag is all that can
+    // have changed, and syncCollider() takes it from there.
+    void syncStillScenery(ColliderRec& r) {
+        const Collider& c = *r.collider;
+        if (c.isTrigger != r.trigger || !c.hasShape(r.built) || !(c.center == r.center))
+            syncCollider(r, false);
+    }
+
+    void syncColliders() {
+        const bool reparented = Transform::parentChangeCount() != syncedParents;
+        if (reparented || groupsDirty) {
+            for (ColliderRec* r : colliderList) syncCollider(*r, reparented);
+            regroup();
+            return;
+        }
+        for (ColliderRec* r : movingList) syncCollider(*r, false);
+        for (SceneryGroup& g : scenery) {
+            if (g.root->treeVersion() == g.treeVersion) {
+                for (ColliderRec* r : g.members) syncStillScenery(*r);
+            } else {
+                for (ColliderRec* r : g.members) syncCollider(*r, false);
+                g.treeVersion = g.root->treeVersion();
+            }
+        }
     }
 
     void sync(bool forStep) {
         refreshLists();
         if (structureDirty) rehome();
-        const bool reparented = Transform::parentChangeCount() != syncedParents;
-        for (ColliderRec* r : colliderList) syncCollider(*r, reparented);
+        syncColliders();
         for (BodyRec* b : bodyList) syncBody(*b, forStep);
         if (forStep)
             for (BodyRec* b : bodyList) syncWheels(*b, lastStep);
