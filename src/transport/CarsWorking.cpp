@@ -55,11 +55,20 @@ host::Ref<host::Object>& CarsWorking::ring(int number) {
     return this->*kRingFields[number - 1];
 }
 
+// "Ring", "Ring 2" ... "Ring 19": read in place, since the HUD asks it of every ring each frame.
 int CarsWorking::ringNumber(std::string_view name) {
     if (name == "Ring") return 1;
-    for (int k = 2; k <= kRings; ++k)
-        if (name == "Ring " + std::to_string(k)) return k;
-    return 0;
+    constexpr std::string_view prefix = "Ring ";
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return 0;
+    const std::string_view digits = name.substr(prefix.size());
+    static_assert(kRings < 100);
+    if (digits.size() > 2 || digits[0] == '0') return 0;
+    int k = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        k = k * 10 + (c - '0');
+    }
+    return k >= 2 && k <= kRings ? k : 0;
 }
 
 CarsWorking::GoalRule CarsWorking::goalRuleAt(int i) {

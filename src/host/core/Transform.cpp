@@ -18,6 +18,7 @@ static unsigned long long parentChanges = 0;
 void Transform::touch(unsigned staleBits) {
     invalidateWorld(staleBits | kStaleVersion);
     ++version_;
+    for (Transform* t = this; t; t = t->parent_) ++t->treeVersion_;
     ++transformChanges;
 }
 

@@ -74,6 +74,9 @@ class Transform {
     // The same, counting only this transform and its ancestors below `ancestor`: unchanged
     // while this one keeps its pose relative to `ancestor` (0 when this is `ancestor`).
     unsigned versionBelow(const Transform& ancestor) const;
+    // Bumped whenever this transform or any below it moves: a root whose count holds has
+    // nothing in its subtree moved, so physics need not look at its scenery one by one.
+    unsigned treeVersion() const { return treeVersion_; }
     // Bumped whenever any transform moves; lets physics skip a sync when nothing did.
     static unsigned long long changeCount();
     // Bumped whenever any transform changes parent.
@@ -104,6 +107,7 @@ class Transform {
     Object& owner_;
     Transform* parent_ = nullptr;
     unsigned version_ = 0;
+    unsigned treeVersion_ = 0;
     // World position, rotation and scale, computed on demand and kept until this transform or
     // an ancestor changes. A value is only computed once the parent's is, so a stale value
     // has only stale ones below it and marking stops where it finds one.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "host/core/Scene.h"
@@ -121,6 +122,9 @@ struct BodyRec {
     std::vector<WheelRec*> wheels;
     std::unique_ptr<RaycastVehicle> vehicle;
     bool vehicleDirty = false;
+    // Motion game code gave a kinematic body it has just made dynamic, kept for the sync that
+    // switches it (until then the library still holds it as kinematic).
+    std::optional<btVector3> pendingVelocity, pendingSpin;
 };
 
 }  // namespace physics_detail
@@ -196,6 +200,17 @@ struct PhysicsBackend::Impl {
     std::vector<ColliderRec*> colliderList;
     std::vector<BodyRec*> bodyList;
     bool listsDirty = true;
+    // Between full passes the sync looks at what rides bodies and at characters every step, and
+    // at scenery (objects of their own with no body) by the root of its hierarchy: while nothing
+    // under a root moved, only its colliders' shape fields are compared.
+    struct SceneryGroup {
+        const Transform* root = nullptr;
+        unsigned treeVersion = 0;
+        std::vector<ColliderRec*> members;  // by id
+    };
+    std::vector<ColliderRec*> movingList;
+    std::vector<SceneryGroup> scenery;
+    bool groupsDirty = true;
     std::unordered_map<const WheelCollider*, WheelRec*> wheelOf;
     // Shapes that a compound may still point at until its body is rebuilt.
     std::vector<std::unique_ptr<NativeShape>> retired;
@@ -299,6 +314,7 @@ struct PhysicsBackend::Impl {
         BodyRec* target = kind == Kind::Body || kind == Kind::Trigger ? owner : nullptr;
         BodyRec* current = r.kind == Kind::Body ? r.body : r.handle.body;
         if (r.assigned && kind == r.kind && target == current) return;
+        groupsDirty = true;
         unplace(r);
         r.trigger = trigger;
         r.kind = kind;
@@ -475,12 +491,16 @@ struct PhysicsBackend::Impl {
         if (rb.isKinematic != b.kinematic) {
             b.kinematic = rb.isKinematic;
             if (b.body) {
-                // Stops where it is; made dynamic again it starts from rest.
-                b.body->setLinearVelocity(btVector3(0, 0, 0));
-                b.body->setAngularVelocity(btVector3(0, 0, 0));
+                // Stops where it is; made dynamic again it starts from rest, or with what game
+                // code gave it since.
+                const btVector3 rest(0, 0, 0);
+                b.body->setLinearVelocity(b.kinematic ? rest : b.pendingVelocity.value_or(rest));
+                b.body->setAngularVelocity(b.kinematic ? rest : b.pendingSpin.value_or(rest));
             }
             b.rebuild = true;
         }
+        b.pendingVelocity.reset();
+        b.pendingSpin.reset();
         rb.kinematicApplied_ = b.kinematic;
         if (rb.useGravity != b.gravity) {
             b.gravity = rb.useGravity;
@@ -635,6 +655,7 @@ struct PhysicsBackend::Impl {
         }
         for (auto& [id, b] : bodies) b->vehicleDirty = true;
         structureDirty = false;
+        groupsDirty = true;
     }
 
     void refreshLists() {
@@ -644,13 +665,65 @@ struct PhysicsBackend::Impl {
         bodyList.clear();
         for (auto& [id, b] : bodies) bodyList.push_back(b.get());
         listsDirty = false;
+        groupsDirty = true;
+    }
+
+    static bool isScenery(const ColliderRec& r) {
+        return r.assigned && r.placed && !r.controller && !r.body && !r.handle.body &&
+               (r.kind == Kind::Static || r.kind == Kind::Trigger);
+    }
+
+    void regroup() {
+        movingList.clear();
+        scenery.clear();
+        for (ColliderRec* r : colliderList) {
+            if (!isScenery(*r)) {
+                movingList.push_back(r);
+                continue;
+            }
+            const Transform* root = r->transform;
+            while (root->parent()) root = root->parent();
+            auto g = std::find_if(scenery.begin(), scenery.end(),
+                                  [root](const SceneryGroup& s) { return s.root == root; });
+            if (g == scenery.end()) {
+                scenery.push_back({root, root->treeVersion(), {}});
+                g = scenery.end() - 1;
+            }
+            g->members.push_back(r);
+        }
+        groupsDirty = false;
+    }
+
+    // Scenery whose hierarchy held still: a new shape, centre or trigger flag is all that can
+    // have changed, and syncCollider() takes it from there.
+    void syncStillScenery(ColliderRec& r) {
+        const Collider& c = *r.collider;
+        if (c.isTrigger != r.trigger || !c.hasShape(r.built) || !(c.center == r.center))
+            syncCollider(r, false);
+    }
+
+    void syncColliders() {
+        const bool reparented = Transform::parentChangeCount() != syncedParents;
+        if (reparented || groupsDirty) {
+            for (ColliderRec* r : colliderList) syncCollider(*r, reparented);
+            regroup();
+            return;
+        }
+        for (ColliderRec* r : movingList) syncCollider(*r, false);
+        for (SceneryGroup& g : scenery) {
+            if (g.root->treeVersion() == g.treeVersion) {
+                for (ColliderRec* r : g.members) syncStillScenery(*r);
+            } else {
+                for (ColliderRec* r : g.members) syncCollider(*r, false);
+                g.treeVersion = g.root->treeVersion();
+            }
+        }
     }
 
     void sync(bool forStep) {
         refreshLists();
         if (structureDirty) rehome();
-        const bool reparented = Transform::parentChangeCount() != syncedParents;
-        for (ColliderRec* r : colliderList) syncCollider(*r, reparented);
+        syncColliders();
         for (BodyRec* b : bodyList) syncBody(*b, forStep);
         if (forStep)
             for (BodyRec* b : bodyList) syncWheels(*b, lastStep);
@@ -942,8 +1015,8 @@ void PhysicsBackend::removeBody(Rigidbody& rb) {
     if (it == m.bodyOf.end()) return;
     BodyRec* b = it->second;
     if (b->body) {
-        rb.velocity_ = hv(b->body->getLinearVelocity());
-        rb.angularVelocity_ = hv(b->body->getAngularVelocity());
+        rb.velocity_ = hv(b->pendingVelocity.value_or(b->body->getLinearVelocity()));
+        rb.angularVelocity_ = hv(b->pendingSpin.value_or(b->body->getAngularVelocity()));
     }
     m.dropBody(*b);
     // Its colliders go back to the scene at the next sync; until then nothing sees them.
@@ -1047,24 +1120,35 @@ void PhysicsBackend::placeController(CharacterController& cc) {
 Vector3 PhysicsBackend::velocity(const Rigidbody& rb) const {
     auto it = impl_->bodyOf.find(&rb);
     if (it == impl_->bodyOf.end() || !it->second->body) return rb.velocity_;
-    if (rb.isKinematic && !it->second->kinematic) return {};
-    return hv(it->second->body->getLinearVelocity());
+    const BodyRec& b = *it->second;
+    if (rb.isKinematic && !b.kinematic) return {};
+    if (!rb.isKinematic && b.kinematic) return hv(b.pendingVelocity.value_or(btVector3(0, 0, 0)));
+    return hv(b.body->getLinearVelocity());
 }
 
+// The flag game code set counts, not the one the last sync applied: a body just made dynamic
+// keeps the velocity for the sync that switches it; one just made kinematic loses it there.
 void PhysicsBackend::setVelocity(Rigidbody& rb, Vector3 v) {
     auto it = impl_->bodyOf.find(&rb);
     if (it == impl_->bodyOf.end() || !it->second->body) {
         rb.velocity_ = v;
         return;
     }
-    if (!it->second->kinematic) it->second->body->setLinearVelocity(bt(v));
+    BodyRec& b = *it->second;
+    if (b.kinematic) {
+        if (!rb.isKinematic) b.pendingVelocity = bt(v);
+        return;
+    }
+    b.body->setLinearVelocity(bt(v));
 }
 
 Vector3 PhysicsBackend::angularVelocity(const Rigidbody& rb) const {
     auto it = impl_->bodyOf.find(&rb);
     if (it == impl_->bodyOf.end() || !it->second->body) return rb.angularVelocity_;
-    if (rb.isKinematic && !it->second->kinematic) return {};
-    return hv(it->second->body->getAngularVelocity());
+    const BodyRec& b = *it->second;
+    if (rb.isKinematic && !b.kinematic) return {};
+    if (!rb.isKinematic && b.kinematic) return hv(b.pendingSpin.value_or(btVector3(0, 0, 0)));
+    return hv(b.body->getAngularVelocity());
 }
 
 void PhysicsBackend::setAngularVelocity(Rigidbody& rb, Vector3 w) {
@@ -1073,7 +1157,12 @@ void PhysicsBackend::setAngularVelocity(Rigidbody& rb, Vector3 w) {
         rb.angularVelocity_ = w;
         return;
     }
-    if (!it->second->kinematic) it->second->body->setAngularVelocity(bt(w));
+    BodyRec& b = *it->second;
+    if (b.kinematic) {
+        if (!rb.isKinematic) b.pendingSpin = bt(w);
+        return;
+    }
+    b.body->setAngularVelocity(bt(w));
 }
 
 Vector3 PhysicsBackend::worldCenterOfMass(const Rigidbody& rb) const {

@@ -142,9 +142,10 @@ INSTANTIATE_TEST_SUITE_P(Chain, RingChainTest, ::testing::ValuesIn(kChain), [](c
 TEST(RingNames, OnlyExactNamesAreRings) {
     EXPECT_EQ(CarsWorking::ringNumber("Ring"), 1);
     EXPECT_EQ(CarsWorking::ringNumber("Ring 2"), 2);
+    EXPECT_EQ(CarsWorking::ringNumber("Ring 12"), 12);
     EXPECT_EQ(CarsWorking::ringNumber("Ring 19"), 19);
     for (const char* n : {"Ring 1", "Ring 02", "Ring 20", "ring", "Ring ", "Ring2", " Ring 3",
-                          "Ring 3 ", "Ring +4", "Ring 0"})
+                          "Ring 3 ", "Ring +4", "Ring 0", "Ring 100", "Ring 2x", "Ring -2"})
         EXPECT_EQ(CarsWorking::ringNumber(n), 0) << n;
 }
 

@@ -36,6 +36,33 @@ TEST_F(RigidbodyTest, KinematicStopsWhereItIsAndDynamicFallsAgain) {
     EXPECT_NEAR(b.transform().position().y, 0.5f, 0.05f);
 }
 
+// The flag just set counts, not the one the last step applied: a body made dynamic and
+// launched in the same frame keeps its launch; one made kinematic and pushed does not move.
+TEST_F(RigidbodyTest, VelocitySetInTheFrameTheKinematicFlagChangesFollowsTheNewFlag) {
+    Object& b = box("ball", {0, 10, 0});
+    Rigidbody& rb = body(b);
+    rb.useGravity = false;
+    rb.angularDrag = 0;
+    rb.isKinematic = true;
+    frames(3);
+    rb.isKinematic = false;
+    rb.setVelocity({3, 0, 0});
+    rb.setAngularVelocity({0, 2, 0});
+    EXPECT_EQ(rb.velocity(), (Vector3{3, 0, 0}));
+    EXPECT_EQ(rb.angularVelocity(), (Vector3{0, 2, 0}));
+    frames(60);
+    EXPECT_NEAR(rb.velocity().x, 3, 1e-3f);
+    EXPECT_NEAR(rb.angularVelocity().y, 2, 0.05f);
+    EXPECT_NEAR(b.transform().position().x, 3, 0.01f);
+
+    rb.isKinematic = true;
+    rb.setVelocity({0, 0, 5});
+    Vector3 held = b.transform().position();
+    frames(30);
+    EXPECT_EQ(b.transform().position(), held);
+    EXPECT_EQ(rb.velocity(), Vector3{});
+}
+
 TEST_F(RigidbodyTest, KinematicBodyGoesWhereGameCodePutsIt) {
     Object& b = box("lift", {0, 0, 0});
     Rigidbody& rb = body(b);
