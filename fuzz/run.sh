@@ -33,16 +33,32 @@ gather() {
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
-status=0
-for t in "${targets[@]}"; do
-    name=${t#fuzz_}
-    corpus=$out/corpus/$t  # kept between local runs; a fresh clone starts from the seeds
+# Targets run side by side, as many at a time as there are cores (FUZZ_JOBS to change it): each
+# still gets its whole time on a core of its own, and the round takes a fraction as long.
+jobs=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 1)}
+
+run_target() {
+    local t=$1 name=${1#fuzz_}
+    local corpus=$out/corpus/$t  # kept between local runs; a fresh clone starts from the seeds
     mkdir -p "$corpus"
     gather "$t"
-    log=$out/$t.log
-    if "$out/$t" "$corpus" "$seeds/$t" -dict="$root/fuzz/$name.dict" \
+    "$out/$t" "$corpus" "$seeds/$t" -dict="$root/fuzz/$name.dict" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-        -artifact_prefix="$out/findings/$t-" -print_final_stats=1 >"$log" 2>&1; then
+        -artifact_prefix="$out/findings/$t-" -print_final_stats=1 >"$out/$t.log" 2>&1
+}
+
+pids=()
+for t in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    run_target "$t" &
+    pids+=($!)
+done
+
+status=0
+for i in "${!targets[@]}"; do
+    t=${targets[$i]}
+    log=$out/$t.log
+    if wait "${pids[$i]}"; then
         echo "fuzz: $t: $(grep -E '^Done [0-9]+ runs' "$log" || echo done), no findings"
     else
         status=1
