@@ -219,12 +219,12 @@ build_gtest() {
 fetch_sources
 build_sdl2
 # nlohmann-json's headers are the same on every platform; the web build sees them alone, not the
-# rest of the host's include folder.
+# rest of the host's include folder. Copies keep their dates: fresh ones would rebuild the game.
 mkdir -p "$prefix/include/nlohmann"
-cp -r /usr/include/nlohmann/. "$prefix/include/nlohmann/"
+cp -rp /usr/include/nlohmann/. "$prefix/include/nlohmann/"
 # So are stb's (PNG reading and writing, compiled into the game).
 mkdir -p "$prefix/include/stb"
-cp /usr/include/stb/stb_image.h /usr/include/stb/stb_image_write.h "$prefix/include/stb/"
+cp -p /usr/include/stb/stb_image.h /usr/include/stb/stb_image_write.h "$prefix/include/stb/"
 build_bullet
 build_freetype
 build_vorbis
