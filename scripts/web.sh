@@ -7,8 +7,9 @@
 #                                       machine (port 8080 by default) for a phone on the network
 #   bash scripts/web.sh --tests         also build the unit and scenario tests for node
 #
-# SDL2 and Bullet come from Debian's own source packages and GoogleTest from /usr/src/googletest,
-# built once for the web and kept in build-web/deps/ (remove that folder to build them again).
+# SDL2, Bullet, FreeType, libogg and libvorbis come from Debian's own source packages and
+# GoogleTest from /usr/src/googletest, built once for the web and kept in build-web/deps/ (remove
+# that folder to build them again).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -29,8 +30,9 @@ while [ $# -gt 0 ]; do
   shift
 done
 
+# At most 4 parallel jobs unless WEB_JOBS asks for a number.
 jobs=${WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}
-[ "$jobs" -gt 4 ] && jobs=4
+[ -z "${WEB_JOBS:-}" ] && [ "$jobs" -gt 4 ] && jobs=4
 out=$root/build-web
 deps=$out/deps
 prefix=$deps/prefix
@@ -57,12 +59,15 @@ fi
 # node's own fetch breaks emscripten's loader of the .wasm file.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-# ---- sources of SDL2 and Bullet -------------------------------------------------------------
+# ---- sources of SDL2, Bullet, FreeType, libogg and libvorbis --------------------------------
 # `apt-get source` needs a deb-src entry; one is added for the download and removed after it.
 fetch_sources() {
   local want=()
   [ -d "$deps/src/sdl2" ] || want+=(libsdl2)
   [ -d "$deps/src/bullet" ] || want+=(bullet)
+  [ -d "$deps/src/freetype" ] || want+=(freetype)
+  [ -d "$deps/src/libogg" ] || want+=(libogg)
+  [ -d "$deps/src/libvorbis" ] || want+=(libvorbis)
   [ ${#want[@]} -eq 0 ] && return
   local list=/etc/apt/sources.list.d/haulage-web-src.sources
   local suite
@@ -146,6 +151,60 @@ build_bullet() {
   (cd "$s" && find . -name '*.h' -print0 | xargs -0 cp --parents -t "$prefix/include/bullet")
 }
 
+# FreeType's own list of sources (its CMakeLists' BASE_SRCS, without bzip2, which its default
+# options leave out) with its bundled zlib for compressed fonts.
+build_freetype() {
+  [ -f "$prefix/lib/libfreetype.a" ] && return
+  echo "web: building FreeType for the web"
+  local s=$deps/src/freetype
+  printf '%s\n' src/autofit/autofit.c src/base/ftbase.c src/base/ftbbox.c src/base/ftbdf.c \
+    src/base/ftbitmap.c src/base/ftcid.c src/base/ftdebug.c src/base/ftfstype.c \
+    src/base/ftgasp.c src/base/ftglyph.c src/base/ftgxval.c src/base/ftinit.c src/base/ftmm.c \
+    src/base/ftotval.c src/base/ftpatent.c src/base/ftpfr.c src/base/ftstroke.c \
+    src/base/ftsynth.c src/base/ftsystem.c src/base/fttype1.c src/base/ftwinfnt.c \
+    src/bdf/bdf.c src/cache/ftcache.c src/cff/cff.c src/cid/type1cid.c src/gzip/ftgzip.c \
+    src/lzw/ftlzw.c src/pcf/pcf.c src/pfr/pfr.c src/psaux/psaux.c src/pshinter/pshinter.c \
+    src/psnames/psnames.c src/raster/raster.c src/sdf/sdf.c src/sfnt/sfnt.c \
+    src/smooth/smooth.c src/svg/svg.c src/truetype/truetype.c src/type1/type1.c \
+    src/type42/type42.c src/winfonts/winfnt.c |
+    compile_archive "$s" "$prefix/lib/libfreetype.a" emcc -O2 -DFT2_BUILD_LIBRARY -Iinclude
+  rm -rf "$prefix/include/freetype2" && mkdir -p "$prefix/include/freetype2"
+  cp -r "$s/include/." "$prefix/include/freetype2/"
+}
+
+# libogg and the decoding half of libvorbis (no encoder) for libvorbisfile.
+build_vorbis() {
+  [ -f "$prefix/lib/libvorbisfile.a" ] && return
+  echo "web: building libogg and libvorbis for the web"
+  local ogg=$deps/src/libogg vorbis=$deps/src/libvorbis
+  mkdir -p "$prefix/include/ogg" "$prefix/include/vorbis"
+  # What configure writes for a platform with <stdint.h> (wasm32 among them).
+  cat >"$prefix/include/ogg/config_types.h" <<'EOF2'
+#ifndef __CONFIG_TYPES_H__
+#define __CONFIG_TYPES_H__
+#include <stdint.h>
+typedef int16_t ogg_int16_t;
+typedef uint16_t ogg_uint16_t;
+typedef int32_t ogg_int32_t;
+typedef uint32_t ogg_uint32_t;
+typedef int64_t ogg_int64_t;
+typedef uint64_t ogg_uint64_t;
+#endif
+EOF2
+  cp "$ogg"/include/ogg/ogg.h "$ogg"/include/ogg/os_types.h "$prefix/include/ogg/"
+  cp "$vorbis"/include/vorbis/*.h "$prefix/include/vorbis/"
+  printf '%s\n' src/bitwise.c src/framing.c |
+    compile_archive "$ogg" "$prefix/lib/libogg.a" emcc -O2 -I"$prefix/include"
+  printf '%s\n' lib/analysis.c lib/bitrate.c lib/block.c lib/codebook.c lib/envelope.c \
+    lib/floor0.c lib/floor1.c lib/info.c lib/lookup.c lib/lpc.c lib/lsp.c lib/mapping0.c \
+    lib/mdct.c lib/psy.c lib/registry.c lib/res0.c lib/sharedbook.c lib/smallft.c \
+    lib/synthesis.c lib/window.c |
+    compile_archive "$vorbis" "$prefix/lib/libvorbis.a" emcc -O2 -Ilib -I"$prefix/include" \
+      -Wno-unused-but-set-variable
+  echo lib/vorbisfile.c |
+    compile_archive "$vorbis" "$prefix/lib/libvorbisfile.a" emcc -O2 -Ilib -I"$prefix/include"
+}
+
 build_gtest() {
   [ -f "$prefix/lib/libgtest.a" ] && return
   echo "web: building GoogleTest for the web"
@@ -160,10 +219,15 @@ build_gtest() {
 fetch_sources
 build_sdl2
 # nlohmann-json's headers are the same on every platform; the web build sees them alone, not the
-# rest of the host's include folder.
+# rest of the host's include folder. Copies keep their dates: fresh ones would rebuild the game.
 mkdir -p "$prefix/include/nlohmann"
-cp -r /usr/include/nlohmann/. "$prefix/include/nlohmann/"
+cp -rp /usr/include/nlohmann/. "$prefix/include/nlohmann/"
+# So are stb's (PNG reading and writing, compiled into the game).
+mkdir -p "$prefix/include/stb"
+cp -p /usr/include/stb/stb_image.h /usr/include/stb/stb_image_write.h "$prefix/include/stb/"
 build_bullet
+build_freetype
+build_vorbis
 [ $tests -eq 1 ] && build_gtest
 
 # ---- the game -------------------------------------------------------------------------------

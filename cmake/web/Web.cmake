@@ -47,7 +47,10 @@ function(haulage_web_programs)
     foreach(t ${targets})
       get_target_property(type ${t} TYPE)
       if(type STREQUAL "EXECUTABLE" AND NOT t STREQUAL "haulage_page")
-        target_link_options(${t} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
+        target_link_options(${t} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
+          "SHELL:--pre-js ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/node_env.js")
+        set_property(TARGET ${t} APPEND PROPERTY LINK_DEPENDS
+          ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/node_env.js)
         # The code is optimised when compiled; binaryen's pass over the linked program (half a
         # minute a program) is kept for the game, whose speed the benchmarks compare.
         if(NOT t STREQUAL "haulage")

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -83,11 +84,12 @@ std::unique_ptr<BuiltShape> buildTerrain(const Collider& c, const ColliderShape&
     int n = s.resolution;
     const auto& h = *s.heights;
     if (n < 2) return reportShape(c, "resolution", "must be at least 2"), nullptr;
-    if (h.size() != std::size_t(n) * std::size_t(n)) {
+    // 64 bits: the square of an int does not fit a 32-bit size_t (the web build's).
+    const std::uint64_t count = std::uint64_t(n) * std::uint64_t(n);
+    if (h.size() != count) {
         reportShape(c, "heights",
-                    "expected " + std::to_string(std::size_t(n) * std::size_t(n)) +
-                        " values (resolution " + std::to_string(n) + " squared), found " +
-                        std::to_string(h.size()));
+                    "expected " + std::to_string(count) + " values (resolution " +
+                        std::to_string(n) + " squared), found " + std::to_string(h.size()));
         return nullptr;
     }
     auto out = std::make_unique<BuiltShape>();

@@ -53,6 +53,9 @@ TEST(SceneSystemTest, ReplacingASystemKeepsItsPlace) {
     EXPECT_EQ(calls, (std::vector<std::string>{"simulate physics", "simulate audio"}));
 }
 
+// A death test runs the statement in a child process: where GoogleTest has none (the web build
+// under node), the test is not built.
+#if GTEST_HAS_DEATH_TEST
 TEST(SceneSystemDeathTest, ASecondSystemInATakenPhaseIsRefused) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
@@ -63,5 +66,6 @@ TEST(SceneSystemDeathTest, ASecondSystemInATakenPhaseIsRefused) {
         },
         "scene: town: systems .* and .*SecondAudio.* both ask for the audio phase");
 }
+#endif
 
 }  // namespace
