@@ -9,6 +9,14 @@
 
 #include "host/render/gl/GlApi.h"
 
+// The GL ES headers (the browser build) name the calling convention GL_APIENTRY.
+#if !defined(APIENTRY) && defined(GL_APIENTRY)
+#define APIENTRY GL_APIENTRY
+#endif
+#ifndef APIENTRYP
+#define APIENTRYP APIENTRY*
+#endif
+
 namespace host::gl {
 
 namespace {
