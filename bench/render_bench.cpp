@@ -325,19 +325,27 @@ void BM_RenderLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// A level of the game's ladder, as a windowed run plays it at 1280 x 720.
-void BM_RenderLadderLevel(benchmark::State& state) {
-    bench::LevelRun run;
-    if (std::string e = run.open(); !e.empty()) return state.SkipWithError(e.c_str());
-    bench::GlContext context(kWidth, kHeight);
-    if (!context.gl) return state.SkipWithError(("no OpenGL context: " + context.error).c_str());
-    GlRenderer renderer;
+// A level of the ladder opened and drawn through its warm-up frames; empty when that worked,
+// else why not.
+std::string openDrawnLevel(bench::LevelRun& run, bench::GlContext& context, GlRenderer& renderer) {
+    if (std::string e = run.open(); !e.empty()) return e;
+    if (!context.gl) return "no OpenGL context: " + context.error;
     std::string error;
-    if (!renderer.init(error)) return state.SkipWithError(error.c_str());
+    if (!renderer.init(error)) return error;
     for (int i = 0; i < bench::levelFlags().warmup; ++i) {
         run.frame();
         renderer.drawFrame(run.scene(), kWidth, kHeight);
     }
+    return {};
+}
+
+// A level of the game's ladder, as a windowed run plays it at 1280 x 720.
+void BM_RenderLadderLevel(benchmark::State& state) {
+    bench::LevelRun run;
+    bench::GlContext context(kWidth, kHeight);
+    GlRenderer renderer;
+    if (std::string e = openDrawnLevel(run, context, renderer); !e.empty())
+        return state.SkipWithError(e.c_str());
     renderer.finish();
     timeFrames(
         state, renderer, [&] { run.frame(); }, [&] { return run.scene(); });
@@ -352,16 +360,10 @@ BENCHMARK(BM_RenderLadderLevel)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 // turn, with the scene standing still so that both draw exactly the same.
 void BM_RenderLadderReplay(benchmark::State& state) {
     bench::LevelRun run;
-    if (std::string e = run.open(); !e.empty()) return state.SkipWithError(e.c_str());
     bench::GlContext context(kWidth, kHeight);
-    if (!context.gl) return state.SkipWithError(("no OpenGL context: " + context.error).c_str());
     GlRenderer renderer;
-    std::string error;
-    if (!renderer.init(error)) return state.SkipWithError(error.c_str());
-    for (int i = 0; i < bench::levelFlags().warmup; ++i) {
-        run.frame();
-        renderer.drawFrame(run.scene(), kWidth, kHeight);
-    }
+    if (std::string e = openDrawnLevel(run, context, renderer); !e.empty())
+        return state.SkipWithError(e.c_str());
     gl::CallLog log;
     renderer.drawFrameRecorded(run.scene(), kWidth, kHeight, log);
     if (!log.problem().empty())
