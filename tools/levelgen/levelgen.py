@@ -414,9 +414,10 @@ def button_set(name, shown, path=None):
 
 
 def horn_button():
-    """Honks whichever vehicle is driven; left of the handbrake."""
+    """Honks whichever vehicle is driven; left of the handbrake, held to the right edge as it is."""
     return obj("horn", components=[
-        comp("RectTransform", {"anchoredPosition": [450, -105], "sizeDelta": [110, 64]}),
+        comp("RectTransform", {"anchorMin": [1, 0], "anchorMax": [1, 0],
+                               "anchoredPosition": [-190, 255], "sizeDelta": [110, 64]}),
         comp("Image", {"color": "#e08a1e"}),
         comp("Button", {"onClick": [{"object": "Canvas/carcontrols/horn", "component": "HornButton",
                                      "method": "press"}]}),
@@ -425,10 +426,12 @@ def horn_button():
 
 
 def view_button():
-    """Steps every follow camera's view on: follow, from above, from inside; left of the pause."""
+    """Steps every follow camera's view on: follow, from above, from inside; left of the pause,
+    held to the top right corner as it is."""
     me = "Canvas/carcontrols/view"
     return obj("view", components=[
-        comp("RectTransform", {"anchoredPosition": [370, 300], "sizeDelta": [190, 64]}),
+        comp("RectTransform", {"anchorMin": [1, 1], "anchorMax": [1, 1],
+                               "anchoredPosition": [-270, -60], "sizeDelta": [190, 64]}),
         comp("Image", {"color": "#e08a1e"}),
         comp("Button", {"onClick": [{"object": me, "component": "CameraViewButton", "method": "next"}]}),
         comp("CameraViewButton", {"label": f"{me}/label"})],
