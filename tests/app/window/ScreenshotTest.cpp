@@ -36,7 +36,11 @@ std::vector<fs::path> filesIn(const fs::path& dir) {
 class ScreenshotFiles : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("haulage-shots-" + std::to_string(::getpid()));
+        // The test's name too: under node every process has the same pid, and ctest runs the
+        // tests of this file side by side.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = fs::temp_directory_path() /
+              ("haulage-shots-" + std::to_string(::getpid()) + "-" + test);
         fs::remove_all(dir);
         fs::create_directories(dir);
         // Noise, so that the PNG stays large: about 200 kB.
