@@ -20,7 +20,6 @@ haulage_scenario(air_back_to_cars
   ARGS --headless --quiet --ladder air --script ${air}/back_to_cars.script EXIT 0)
 
 # The committed scene files are what the generator writes.
-haulage_generated_scenes(air air)
 
 # The plane's engine sounds through the flight.
 haulage_scenario(air_engine

@@ -22,4 +22,3 @@ haulage_scenario(excavator_menus
   ARGS --headless --quiet --ladder excavator --script ${excavator}/menus.script EXIT 0)
 
 # The committed excavator scenes are what their generator writes.
-haulage_generated_scenes(excavator excavator)

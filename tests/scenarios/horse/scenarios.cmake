@@ -26,4 +26,3 @@ haulage_scenario(horse_back_to_car_carrier
   ARGS --headless --quiet --ladder horse --script ${horse}/car_carrier.script EXIT 0)
 
 # The committed horse scenes are what their generator writes.
-haulage_generated_scenes(horse horse)

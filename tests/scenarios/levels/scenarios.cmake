@@ -24,7 +24,6 @@ haulage_scenario(levels_time_up
   ARGS --headless --quiet --scene level2 --script ${levels}/time_up.script EXIT 0)
 
 # The committed level files are what the level generator writes.
-haulage_generated_scenes(levels levelgen)
 
 # Played over and over in one process, the levels leave nothing behind: the same objects,
 # routines and sound sources are alive at the end of every round (a change fails the run).

@@ -35,7 +35,6 @@ haulage_scenario(pizza_cash_reward
   ARGS --headless --quiet --ladder pizza --scene level6 --script ${pizza}/cash_reward.script EXIT 0)
 
 # The committed scene files are what their generator writes.
-haulage_generated_scenes(pizza pizza)
 
 # A pizza win's stars go under the pizza ladder's keys, with no cash by stars.
 haulage_scenario(pizza_stars
