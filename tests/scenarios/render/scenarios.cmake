@@ -28,6 +28,11 @@ endfunction()
 # the side and by the sky (rows from the top).
 haulage_screenshot_check(cube cube.json
   "160,120=#b00000~40" "5,235=#393956" "300,20=#00ff00" "230,20=#202040" "264,120=#787400~40")
+# A car from its right side (orthographic, 66.7 pixels a metre): each hub bright inside its dark
+# tyre, the side window's dark glass above the blue body, the white background above the roof.
+haulage_screenshot_check(car_side car_side.json
+  "253,155=#7b7e80~40" "67,155=#7b7e80~40" "273,155=#171818~24" "133,100=#11171e~24"
+  "133,140=#1c5289~40" "133,60=#ffffff~0")
 # Half a bar, a quarter dial, the clipped strip and the black beyond its window.
 haulage_screenshot_check(ui_fill ui_fill.json
   "70,50=#ff0000" "150,50=#ff0000" "170,50=#000000" "180,100=#00ff00" "140,100=#000000"
