@@ -33,6 +33,11 @@ haulage_screenshot_check(cube cube.json
 haulage_screenshot_check(car_side car_side.json
   "253,155=#7b7e80~40" "67,155=#7b7e80~40" "273,155=#171818~24" "133,100=#11171e~24"
   "133,140=#1c5289~40" "133,60=#ffffff~0")
+# Every vehicle side by side: the carrier's windscreen dark in its red cab, the blue car's body,
+# the dumper's windscreen, the sky.
+haulage_screenshot_check(vehicles vehicles.json
+  "48,104=#090d12~16" "33,98=#451511~30" "140,115=#266eba~40" "300,118=#0a0e14~16"
+  "160,20=#90b5e4~16")
 # Half a bar, a quarter dial, the clipped strip and the black beyond its window.
 haulage_screenshot_check(ui_fill ui_fill.json
   "70,50=#ff0000" "150,50=#ff0000" "170,50=#000000" "180,100=#00ff00" "140,100=#000000"
