@@ -33,6 +33,7 @@ struct Batch {
 
 struct MeshDraw {
     PrimitiveShape shape = PrimitiveShape::Cube;
+    std::uint32_t mesh = 0;  // in the frame builder's mesh catalog: equal shapes, one mesh
     Mat4 model;
     Mat3 normal;
     Color color;
