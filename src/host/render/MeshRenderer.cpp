@@ -1,6 +1,8 @@
 // Mesh renderer state and bounds.
 #include "host/render/MeshRenderer.h"
 
+#include <cmath>
+
 #include "host/core/Object.h"
 
 namespace host {
@@ -11,7 +13,16 @@ void MeshRenderer::bind(Binder<MeshRenderer>& b) {
     b.field("shape", &MeshRenderer::shape)
         .field("color", &MeshRenderer::color)
         .field("layer", &MeshRenderer::layer)
-        .field("texture", &MeshRenderer::texture);
+        .field("texture", &MeshRenderer::texture)
+        .field("emissive", &MeshRenderer::emissive)
+        .field("pulse", &MeshRenderer::pulse);
+}
+
+Color MeshRenderer::emissiveAt(double seconds) const {
+    if (pulse == 0) return emissive;
+    const double cycle = std::fmod(seconds * double(pulse), 1.0);
+    const auto k = float(0.85 + 0.15 * std::cos(2 * 3.14159265358979 * cycle));
+    return {emissive.r * k, emissive.g * k, emissive.b * k, emissive.a};
 }
 
 Vector3 MeshRenderer::shapeSize(PrimitiveShape s) {
