@@ -80,7 +80,16 @@ void MeshRenderer::bind(Binder<MeshRenderer>& b) {
         .field("texture", &MeshRenderer::texture)
         .field("size", &MeshRenderer::size)
         .field("bevel", &MeshRenderer::bevel)
-        .field("profile", &MeshRenderer::profile);
+        .field("profile", &MeshRenderer::profile)
+        .field("emissive", &MeshRenderer::emissive)
+        .field("pulse", &MeshRenderer::pulse);
+}
+
+Color MeshRenderer::emissiveAt(double seconds) const {
+    if (pulse == 0) return emissive;
+    const double cycle = std::fmod(seconds * double(pulse), 1.0);
+    const auto k = float(0.85 + 0.15 * std::cos(2 * 3.14159265358979 * cycle));
+    return {emissive.r * k, emissive.g * k, emissive.b * k, emissive.a};
 }
 
 Vector3 MeshRenderer::shapeSize(PrimitiveShape s) {

@@ -85,6 +85,10 @@ class MeshRenderer : public Renderer {
     ShapeSize size;        // the shape's extent; an extrusion's width is size.x
     float bevel = 0.05f;   // edges cut back this far on bevelled boxes, wedges and extrusions
     ShapeProfile profile;  // the extrusion's outline
+    // Light of its own, added after the sun, the sky and the shadows: black for none. With a
+    // pulse (cycles per second) it breathes between 70 % and full strength.
+    Color emissive = Color::black();
+    float pulse = 0;
 
     // Unit shapes centred on the object: cube, sphere 1 across; cylinder and capsule 1 across
     // and 2 tall; plane 10 x 10 in x-z; quad 1 x 1 in x-y.
@@ -93,6 +97,8 @@ class MeshRenderer : public Renderer {
     // The box around the shape's vertices in the object's own space.
     void localBox(Vector3& lo, Vector3& hi) const;
     Bounds bounds() const override;
+    // The emissive colour at `seconds` into the level, the pulse applied.
+    Color emissiveAt(double seconds) const;
 
     static void bind(Binder<MeshRenderer>& b);
 };

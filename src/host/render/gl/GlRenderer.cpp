@@ -89,6 +89,7 @@ MeshInstance instanceOf(const MeshDraw& d) {
     std::copy(d.model.begin(), d.model.end(), i.model);
     std::copy(d.normal.begin(), d.normal.end(), i.normal);
     i.color[0] = d.color.r, i.color[1] = d.color.g, i.color[2] = d.color.b, i.color[3] = d.color.a;
+    i.emissive[0] = d.emissive.r, i.emissive[1] = d.emissive.g, i.emissive[2] = d.emissive.b;
     return i;
 }
 
@@ -352,7 +353,8 @@ void GlRenderer::Impl::planMeshes() {
     items.clear();
     for (std::uint32_t i = 0; i < list.opaque.size(); ++i) {
         const MeshDraw& d = list.opaque[i];
-        if (d.layer == Layer::World && sun.sees(d.centre, d.radius)) items.push_back({0, i});
+        if (d.layer == Layer::World && d.castsShadow && sun.sees(d.centre, d.radius))
+            items.push_back({0, i});
     }
     groupItems(list.opaque, false, false);
     shadowCalls.count = std::uint32_t(calls.size()) - shadowCalls.first;

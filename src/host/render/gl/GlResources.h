@@ -17,11 +17,12 @@
 namespace host::gl {
 
 // What each instance of a mesh draw carries: its object-to-world matrix, the normal matrix
-// and its colour.
+// and its colour, and the light it gives off.
 struct MeshInstance {
     float model[16];
     float normal[9];
     float color[4];
+    float emissive[3];
 };
 
 // Lit meshes, drawn instanced: position, normal and texture coordinates per vertex; matrices
