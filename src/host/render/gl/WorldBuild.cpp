@@ -211,6 +211,7 @@ void FrameBuilder::addMeshes(DrawList& out) {
         const float sz = std::sqrt(d.model[8] * d.model[8] + d.model[9] * d.model[9] +
                                    d.model[10] * d.model[10]);
         d.radius = catalog_.radius(d.mesh) * std::max({sx, sy, sz});
+        if (m->texture) d.repeats = m->textureRepeats({sx, sy, sz});
         d.layer = layerOf(*m);
         (m->color.a < 1 ? out.transparent : out.opaque).push_back(std::move(d));
     }
