@@ -7,6 +7,8 @@
 # when the vehicle is stuck or off course until the time runs out, failed after its fifth crash).
 set(hold_race_rows
   "1 200 timesup"
+  "2 200 timesup"
+  "3 300 timesup"
 )
 
 foreach(row ${hold_race_rows})
