@@ -9,6 +9,8 @@ set(hold_race_rows
   "1 200 timesup"
   "2 200 timesup"
   "3 300 timesup"
+  "4 200 timesup"
+  "5 200 failed"
 )
 
 foreach(row ${hold_race_rows})
