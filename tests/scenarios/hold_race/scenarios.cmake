@@ -11,6 +11,8 @@ set(hold_race_rows
   "3 300 timesup"
   "4 200 timesup"
   "5 200 failed"
+  "6 200 failed"
+  "7 200 timesup"
 )
 
 foreach(row ${hold_race_rows})
