@@ -12,15 +12,17 @@
 #include "host/render/Texture.h"
 #include "host/render/gl/DrawList.h"
 #include "host/render/gl/GlApi.h"
+#include "host/render/gl/Primitives.h"
 
 namespace host::gl {
 
 // What each instance of a mesh draw carries: its object-to-world matrix, the normal matrix
-// and its colour.
+// and its colour, and the light it gives off.
 struct MeshInstance {
     float model[16];
     float normal[9];
     float color[4];
+    float emissive[3];
 };
 
 // Lit meshes, drawn instanced: position, normal and texture coordinates per vertex; matrices
@@ -48,15 +50,19 @@ bool makeMeshProgram(const Api& gl, MeshProgram& p, bool textured, std::string& 
 bool makeDepthProgram(const Api& gl, DepthProgram& p, std::string& error);
 bool makeQuadProgram(const Api& gl, QuadProgram& p, std::string& error);
 
+// The catalog's meshes in one vertex and one index buffer, uploaded again whenever the
+// catalog has grown (a new shape in a scene: rare, at load).
 class MeshBank {
   public:
-    bool init(const Api& gl, std::string& error);
+    bool init(const Api& gl, const MeshCatalog& catalog, std::string& error);
+    void sync(const Api& gl, const MeshCatalog& catalog);
     // Fills the instance buffer for this frame's draws.
     void uploadInstances(const Api& gl, const std::vector<MeshInstance>& instances);
-    // Draws `count` instances of `shape` from `first` on, with whatever program is in use.
-    void draw(const Api& gl, PrimitiveShape shape, std::uint32_t first, std::uint32_t count) const;
-    // Triangles in one instance of `shape`.
-    std::uint32_t triangles(PrimitiveShape shape) const;
+    // Draws `count` instances of catalog mesh `mesh` from `first` on, with whatever program is
+    // in use.
+    void draw(const Api& gl, std::uint32_t mesh, std::uint32_t first, std::uint32_t count) const;
+    // Triangles in one instance of `mesh`.
+    std::uint32_t triangles(std::uint32_t mesh) const;
 
   private:
     struct Range {
@@ -65,7 +71,7 @@ class MeshBank {
     };
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, instances_ = 0;
     std::size_t instanceCapacity_ = 0;  // bytes
-    std::array<Range, 6> ranges_{};
+    std::vector<Range> ranges_;
 };
 
 class TextureCache {
