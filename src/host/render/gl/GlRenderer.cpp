@@ -89,6 +89,9 @@ MeshInstance instanceOf(const MeshDraw& d) {
     std::copy(d.model.begin(), d.model.end(), i.model);
     std::copy(d.normal.begin(), d.normal.end(), i.normal);
     i.color[0] = d.color.r, i.color[1] = d.color.g, i.color[2] = d.color.b, i.color[3] = d.color.a;
+    i.emissive[0] = d.emissive.r, i.emissive[1] = d.emissive.g, i.emissive[2] = d.emissive.b;
+    i.repeats[0] = d.repeats.x, i.repeats[1] = d.repeats.y;
+    i.repeats[2] = d.repeats.zAcross, i.repeats[3] = d.repeats.zAlong;
     return i;
 }
 
@@ -352,7 +355,8 @@ void GlRenderer::Impl::planMeshes() {
     items.clear();
     for (std::uint32_t i = 0; i < list.opaque.size(); ++i) {
         const MeshDraw& d = list.opaque[i];
-        if (d.layer == Layer::World && sun.sees(d.centre, d.radius)) items.push_back({0, i});
+        if (d.layer == Layer::World && d.castsShadow && sun.sees(d.centre, d.radius))
+            items.push_back({0, i});
     }
     groupItems(list.opaque, false, false);
     shadowCalls.count = std::uint32_t(calls.size()) - shadowCalls.first;
@@ -514,7 +518,7 @@ void GlRenderer::Impl::drawCalls(CameraCalls range, bool blend) {
         const MeshProgram& p = c.texture ? meshProgram : plainProgram;
         if (used != &p) gl.UseProgram(p.id), used = &p;
         if (c.blend) gl.DepthMask(GL_FALSE);
-        if (c.texture) gl.BindTexture(GL_TEXTURE_2D, textures.get(gl, c.textureRef));
+        if (c.texture) gl.BindTexture(GL_TEXTURE_2D, textures.get(gl, c.textureRef, Wrap::Repeat));
         meshes.draw(gl, c.mesh, c.first, c.count);
         ++stats.draws;
         stats.triangles += std::uint64_t(meshes.triangles(c.mesh)) * c.count;
