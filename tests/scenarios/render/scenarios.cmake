@@ -28,6 +28,10 @@ endfunction()
 # the side and by the sky (rows from the top).
 haulage_screenshot_check(cube cube.json
   "160,120=#b00000~40" "5,235=#393956" "300,20=#00ff00" "230,20=#202040" "264,120=#787400~40")
+# Glowing cubes keep their own light: the left one stands in a roof's shadow (the ground beside
+# it is dark) and glows as brightly as the right one in the sun; the plain cube between is black.
+haulage_screenshot_check(glow glow.json
+  "88,115=#ff8000~12" "230,115=#ff8000~12" "160,115=#000000~8" "30,132=#33363e~24")
 # Half a bar, a quarter dial, the clipped strip and the black beyond its window.
 haulage_screenshot_check(ui_fill ui_fill.json
   "70,50=#ff0000" "150,50=#ff0000" "170,50=#000000" "180,100=#00ff00" "140,100=#000000"
