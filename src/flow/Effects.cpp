@@ -10,13 +10,13 @@ namespace {
 host::ParticleLook sparks() {
     host::ParticleLook l;
     l.lifetime.value = 0.55f;
-    l.speed = 7;
+    l.speed = 9;
     l.spread = 70;
     l.gravity = 14;
     l.startColor = {1, 0.85f, 0.35f, 1};
     l.endColor = {0.9f, 0.3f, 0.05f, 1};
-    l.startSize = 0.12f;
-    l.endSize = 0.02f;
+    l.startSize = 0.24f;
+    l.endSize = 0.05f;
     l.glow = 1;
     return l;
 }
@@ -30,16 +30,16 @@ host::ParticleLook dust() {
     l.gravity = -0.4f;  // rises a little as it spreads
     l.startColor = {0.55f, 0.5f, 0.42f, 1};
     l.endColor = {0.75f, 0.72f, 0.66f, 1};
-    l.startSize = 0.45f;
-    l.endSize = 0.1f;
+    l.startSize = 0.7f;
+    l.endSize = 0.2f;
     return l;
 }
 
 }  // namespace
 
 void crashEffect(host::Scene& scene, host::Vector3 point, host::Vector3 normal) {
-    const host::Vector3 away = normal + host::Vector3{0, 0.6f, 0};
-    host::emitParticles(scene, sparks(), point, away, 24);
+    const host::Vector3 away = normal + host::Vector3{0, 1.5f, 0};
+    host::emitParticles(scene, sparks(), point, away, 32);
     host::emitParticles(scene, dust(), point, host::Vector3{0, 1, 0}, 10);
 }
 
