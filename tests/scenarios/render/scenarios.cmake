@@ -38,6 +38,10 @@ haulage_screenshot_check(car_side car_side.json
 haulage_screenshot_check(vehicles vehicles.json
   "48,104=#090d12~16" "33,98=#451511~30" "140,115=#266eba~40" "300,118=#0a0e14~16"
   "160,20=#90b5e4~16")
+# Glowing cubes keep their own light: the left one stands in a roof's shadow (the ground beside
+# it is dark) and glows as brightly as the right one in the sun; the plain cube between is black.
+haulage_screenshot_check(glow glow.json
+  "88,115=#ff8000~12" "230,115=#ff8000~12" "160,115=#000000~8" "30,132=#33363e~24")
 # Half a bar, a quarter dial, the clipped strip and the black beyond its window.
 haulage_screenshot_check(ui_fill ui_fill.json
   "70,50=#ff0000" "150,50=#ff0000" "170,50=#000000" "180,100=#00ff00" "140,100=#000000"
