@@ -8,6 +8,7 @@
 
 #include "host/core/Registry.h"
 #include "host/core/Scene.h"
+#include "host/render/BottomBand.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/RoadSides.h"
 
@@ -205,6 +206,33 @@ TEST_F(RoadSidesScene, ARoadAloneOrWithoutPatterns) {
     expectFootprint(p[0], {-7, -4.25f, -20, 20}, "left");
     expectFootprint(p[1], {4.25f, 7, -20, 20}, "right");
     EXPECT_TRUE(pieces(bare, "pavement").empty());
+}
+
+// A 3 m street front at the foot of buildings of any height: its world bottom on the parent's,
+// its world height 3 m, or the whole of a lower parent.
+TEST_F(RoadSidesScene, AStreetFrontKeepsItsHeightInMetres) {
+    struct Case {
+        float buildingHeight, wantHeight;
+    };
+    for (const Case c : {Case{12, 3}, Case{7, 3}, Case{2, 2}}) {
+        resetProcessState();
+        Scene s;
+        s.beginBuild();
+        Object& building = s.createObject("building");
+        building.transform().setLocalPosition({0, c.buildingHeight / 2, 0});
+        building.transform().setLocalScale({10, c.buildingHeight, 8});
+        Object& front = s.createObject("front", &building);
+        front.transform().setLocalScale({1.01f, 0.5f, 1.01f});
+        front.addComponent<BottomBand>().height = 3;
+        s.finishBuild();
+        const Transform& t = front.transform();
+        const float bottom = t.transformPoint({0, -0.5f, 0}).y,
+                    top = t.transformPoint({0, 0.5f, 0}).y;
+        EXPECT_NEAR(bottom, 0, 1e-4f) << "a building " << c.buildingHeight << " m tall";
+        EXPECT_NEAR(top - bottom, c.wantHeight, 1e-4f)
+            << "a building " << c.buildingHeight << " m tall";
+        EXPECT_NEAR(t.localScale().x, 1.01f, 1e-6f) << "across it keeps its own scale";
+    }
 }
 
 }  // namespace

@@ -43,6 +43,11 @@ haulage_screenshot_check(road_tiling road_tiling.json
 haulage_screenshot_check(far_stripes far_stripes.json
   "0,170+320,40=#c4bca7~20" "0,170+320,40=#393734~20"
   "0,100+320,24!=#c4bca7~40" "0,100+320,24!=#393734~30")
+# The town's pieces side by side: the zebra crossing's paint and the asphalt between its
+# stripes, the red hydrant on the pavement, a tree's leaves, the grass.
+haulage_screenshot_check(town town.json
+  "150,114+25,4=#e7e4dc~12" "150,114+25,4=#434244~10" "86,130+14,14=#bb3628~25"
+  "240,100+30,25=#307228~14" "20,200=#567c3c~16")
 
 # A broken font file in the asset folder, with the main menu: reported once with its path.
 add_test(NAME scenario.render_broken_font_reported
