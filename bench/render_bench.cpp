@@ -155,7 +155,7 @@ std::unique_ptr<Scene> level() {
     Object& walker = s->createObject("walker");
     walker.transform().setPosition({4, 1, -30});
     auto& anim = walker.addComponent<Animation>();
-    anim.clips = {{"walk", 1.0f, true, ""}};
+    anim.clips = {{"walk", 1.0f, true, "", {}}};
     anim.clip = "walk";
     mesh(*s, "body", PrimitiveShape::Capsule, {0, 0, 0}, {0.6f, 0.5f, 0.6f}, {0.2f, 0.3f, 0.9f, 1},
          &walker);

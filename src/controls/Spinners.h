@@ -26,6 +26,16 @@ class FrameSpinner : public host::Behaviour {
     float degrees_;
 };
 
+// Turns its object about its local y axis at a steady rate of real time, so a menu's showcase
+// keeps turning under a time scale of 0 and at any frame rate.
+class Turntable : public host::Behaviour {
+  public:
+    float degreesPerSecond = 6;
+
+    void Update() override;
+    static void bind(host::Binder<Turntable>& b);
+};
+
 class tyrerotate : public FrameSpinner {
   public:
     tyrerotate() : FrameSpinner({0, 0, 1}, 10) {}

@@ -9,6 +9,7 @@
 #include "host/core/Object.h"
 #include "host/core/Registry.h"
 #include "host/core/Scene.h"
+#include "host/core/Transform.h"
 
 namespace host {
 
@@ -208,8 +209,52 @@ void Animation::advance(float seconds) {
     }
 }
 
+Vector3 Animation::limbSwing(const Object& limb) const {
+    Vector3 euler;
+    for (std::size_t i = 0; i < states_.size() && i < limbObjects_.size(); ++i) {
+        const State& s = states_[i];
+        if (!s.playing) continue;
+        const double len = clips[i].length;
+        const double phase = len > 0 ? s.time / len : 0.0;
+        for (std::size_t k = 0; k < limbObjects_[i].size(); ++k) {
+            if (limbObjects_[i][k].get() != &limb) continue;
+            const LimbSwing& l = clips[i].limbs[k];
+            const auto wave = float(std::sin(2 * 3.14159265358979 * (phase + l.phase)));
+            euler += l.swing * (wave * static_cast<float>(s.weight));
+        }
+    }
+    return euler;
+}
+
+// Paths below the object, name by name; one that leads nowhere is reported with the clip's
+// entry, so a designer finds the field.
+void Animation::resolveLimbs() {
+    limbObjects_.assign(clips.size(), {});
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        for (std::size_t k = 0; k < clips[i].limbs.size(); ++k) {
+            const std::string& path = clips[i].limbs[k].path;
+            Object* at = &object();
+            for (std::size_t start = 0; at && start <= path.size();) {
+                const std::size_t end = std::min(path.find('/', start), path.size());
+                const std::string_view name(path.data() + start, end - start);
+                Object* next = nullptr;
+                for (Transform* c : at->transform().children())
+                    if (c->object().name == name) next = &c->object();
+                at = next;
+                start = end + 1;
+            }
+            if (!at)
+                hostLog("animation", object().path() + ": /clips/" + std::to_string(i) + "/limbs/" +
+                                         std::to_string(k) + "/path: no child '" + path +
+                                         "' below the object");
+            limbObjects_[i].push_back(at ? at->ref() : Ref<Object>());
+        }
+    }
+}
+
 void Animation::onAwake() {
     sync();
+    resolveLimbs();
 }
 
 void Animation::onActivated() {

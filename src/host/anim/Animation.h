@@ -8,6 +8,9 @@
 //   loop    optional, default true; a clip that does not loop stops at its end
 //   motion  optional: "idle", "walk", "run", "dig", "death" or "none"; by default the clip's
 //           name when it is one of these (case ignored), else "none"
+//   limbs   optional: [{"path": "leg left", "swing": [30, 0, 0], "phase": 0.5}, ...] children
+//           (paths below the player's object) that swing to and fro once through the clip:
+//           Euler degrees `swing` at the peak, `phase` (0..1) into the cycle at the clip's start
 // Animations follow scaled game time: a time scale of 0 holds them.
 #pragma once
 
@@ -19,19 +22,30 @@
 #include "host/core/Component.h"
 #include "host/core/FieldCodec.h"
 #include "host/core/Math.h"
+#include "host/core/Ref.h"
 
 namespace host {
 
 template <class T>
 class Binder;
+class Object;
 
 enum class Motion { None, Idle, Walk, Run, Dig, Death };
+
+// One limb's swing through a clip: swing * sin(2 pi (phase + time / length)), for drawing only.
+struct LimbSwing {
+    std::string path;  // below the player's object, names joined by '/'
+    Vector3 swing;     // Euler degrees at the peak of the swing
+    float phase = 0;
+    bool operator==(const LimbSwing&) const = default;
+};
 
 struct AnimationClipInfo {
     std::string name;
     float length = 0;
     bool loop = true;
     std::string motion;  // empty: taken from the name
+    std::vector<LimbSwing> limbs;
     bool operator==(const AnimationClipInfo&) const = default;
 };
 
@@ -48,7 +62,7 @@ Pose motionPose(Motion m, float phase);
 
 template <>
 struct FieldCodec<AnimationClipInfo> : PlainCodec<AnimationClipInfo> {
-    static std::string kind() { return "animation clip {name, length, loop, motion}"; }
+    static std::string kind() { return "animation clip {name, length, loop, motion, limbs}"; }
     static bool read(AnimationClipInfo& out, const Json& v, FieldContext&, std::string& err);
     static void write(const AnimationClipInfo& c, Json& out);
 };
@@ -95,6 +109,9 @@ class Animation : public Component {
     // The weighted blend of the playing clips' motions; after a clip that does not loop has
     // ended, its last pose is held until another clip plays.
     Pose pose() const;
+    // The Euler degrees that the playing clips swing `limb` by (zero for an object that is no
+    // limb of theirs), weighted as the clips are.
+    Vector3 limbSwing(const Object& limb) const;
 
     // Scaled seconds pass (the scene's animation system calls it once a frame).
     void advance(float seconds);
@@ -120,7 +137,12 @@ class Animation : public Component {
     void halt(int i);
     Pose blend(bool withHeld) const;
 
+    void resolveLimbs();
+
     mutable std::vector<State> states_;
+    // The limbs' objects, clip by clip in the order of their entries; null where a path leads
+    // nowhere (reported once, when the player wakes).
+    std::vector<std::vector<Ref<Object>>> limbObjects_;
     mutable std::set<std::string, std::less<>> reported_;
     int current_ = -1;
     Pose held_;

@@ -76,12 +76,45 @@ Pose motionPose(Motion m, float phase) {
     return p;
 }
 
+namespace {
+
+bool readNumber(const Json& v, float& out) {
+    if (!v.is_number() || !std::isfinite(v.get<double>())) return false;
+    out = v.get<float>();
+    return true;
+}
+
+// {"path": "leg left", "swing": [30, 0, 0], "phase": 0.5}; errors carry the key's pointer.
+bool readLimb(LimbSwing& out, const Json& v, std::string& err) {
+    if (!v.is_object()) return err = ": expected an object {path, swing, phase}", false;
+    for (const auto& [key, value] : v.items())
+        if (key != "path" && key != "swing" && key != "phase")
+            return err = ": unknown key '" + key + "' (path, swing, phase)", false;
+    const auto path = v.find("path");
+    if (path == v.end() || !path->is_string() || path->get<std::string>().empty())
+        return err = "/path: expected the limb's path below the animated object", false;
+    out.path = path->get<std::string>();
+    const auto swing = v.find("swing");
+    if (swing == v.end() || !swing->is_array() || swing->size() != 3 ||
+        !readNumber((*swing)[0], out.swing.x) || !readNumber((*swing)[1], out.swing.y) ||
+        !readNumber((*swing)[2], out.swing.z))
+        return err = "/swing: expected the swing's Euler angles in degrees [x, y, z]", false;
+    if (const auto phase = v.find("phase"); phase != v.end()) {
+        if (!readNumber(*phase, out.phase) || out.phase < 0 || out.phase > 1)
+            return err = "/phase: expected a number from 0 to 1", false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool FieldCodec<AnimationClipInfo>::read(AnimationClipInfo& out, const Json& v, FieldContext&,
                                          std::string& err) {
-    if (!v.is_object()) return err = "expected an object {name, length, loop, motion}", false;
+    if (!v.is_object())
+        return err = "expected an object {name, length, loop, motion, limbs}", false;
     for (const auto& [key, value] : v.items()) {
-        if (key != "name" && key != "length" && key != "loop" && key != "motion")
-            return err = "unknown key '" + key + "' (name, length, loop, motion)", false;
+        if (key != "name" && key != "length" && key != "loop" && key != "motion" && key != "limbs")
+            return err = "unknown key '" + key + "' (name, length, loop, motion, limbs)", false;
     }
     AnimationClipInfo c;
     const auto name = v.find("name");
@@ -103,6 +136,16 @@ bool FieldCodec<AnimationClipInfo>::read(AnimationClipInfo& out, const Json& v, 
             return err = "motion: expected one of none, idle, walk, run, dig, death", false;
         c.motion = motion->get<std::string>();
     }
+    if (const auto limbs = v.find("limbs"); limbs != v.end()) {
+        if (!limbs->is_array())
+            return err = "limbs: expected a list of {path, swing, phase}", false;
+        for (std::size_t i = 0; i < limbs->size(); ++i) {
+            LimbSwing limb;
+            if (!readLimb(limb, (*limbs)[i], err))
+                return err = "limbs/" + std::to_string(i) + err, false;
+            c.limbs.push_back(std::move(limb));
+        }
+    }
     out = std::move(c);
     return true;
 }
@@ -110,6 +153,11 @@ bool FieldCodec<AnimationClipInfo>::read(AnimationClipInfo& out, const Json& v, 
 void FieldCodec<AnimationClipInfo>::write(const AnimationClipInfo& c, Json& out) {
     out = {{"name", c.name}, {"length", c.length}, {"loop", c.loop}};
     if (!c.motion.empty()) out["motion"] = c.motion;
+    if (c.limbs.empty()) return;
+    Json& limbs = out["limbs"] = Json::array();
+    for (const LimbSwing& l : c.limbs)
+        limbs.push_back(
+            {{"path", l.path}, {"swing", {l.swing.x, l.swing.y, l.swing.z}}, {"phase", l.phase}});
 }
 
 bool FieldCodec<std::vector<AnimationClipInfo>>::read(std::vector<AnimationClipInfo>& out,

@@ -52,7 +52,7 @@ class ExcavatorTest : public ConstructionFixture {
 
         excavator = &object("excavator");
         auto& anim = excavator->addComponent<Animation>();
-        anim.clips = {{excavatormovement::kDigClip, kDigSeconds, false, "dig"}};
+        anim.clips = {{excavatormovement::kDigClip, kDigSeconds, false, "dig", {}}};
         anim.playAutomatically = false;
         body = &object("body", excavator);
         inSand = &inactive("insand");

@@ -42,7 +42,7 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 inline std::vector<AnimationClipInfo> characterClips() {
     std::vector<AnimationClipInfo> clips;
     for (const char* n : {"idle", "walk", "run", "pizzawalk", "pizzaidle", "idlebaba"})
-        clips.push_back({n, 1.0f, true, ""});
+        clips.push_back({n, 1.0f, true, "", {}});
     return clips;
 }
 

@@ -41,7 +41,7 @@ class WalkersTest : public ::testing::Test {
         anim = &person.addComponent<host::Animation>();
         for (const char* c :
              {kBefore, "Tarsus", "Trot", "Idle", "walk", "run", "idle", "pizzawalk", "pizzaidle"})
-            anim->clips.push_back({c, 1.0f, true, ""});
+            anim->clips.push_back({c, 1.0f, true, "", {}});
         host::Object& host = scene.createObject("Main Camera");
         host.tag = "MainCamera";
         footsteps = &host.addComponent<host::AudioSource>();

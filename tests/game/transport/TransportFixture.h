@@ -119,7 +119,7 @@ class TransportFixture : public ::testing::Test {
         cs.speed = speed;
         cs.pathsGiven = path.ref();
         auto& anim = w.addComponent<Animation>();
-        anim.clips = {{"walk", 1, true, ""}, {"death", 1, false, ""}};
+        anim.clips = {{"walk", 1, true, "", {}}, {"death", 1, false, "", {}}};
         anim.clip = "walk";
         return w;
     }

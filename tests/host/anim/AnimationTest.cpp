@@ -35,11 +35,11 @@ class AnimationTest : public ::testing::Test {
         resetProcessState();
         Object& o = scene.createObject("boy");
         anim = &o.addComponent<Animation>();
-        anim->clips = {{"idle", 2.0f, true, ""},
-                       {"walk", 1.0f, true, ""},
-                       {"run", 0.6f, true, ""},
-                       {"Take 001", 1.5f, false, "dig"},
-                       {"death", 1.0f, false, ""}};
+        anim->clips = {{"idle", 2.0f, true, "", {}},
+                       {"walk", 1.0f, true, "", {}},
+                       {"run", 0.6f, true, "", {}},
+                       {"Take 001", 1.5f, false, "dig", {}},
+                       {"death", 1.0f, false, "", {}}};
     }
 
     Scene scene;
@@ -148,7 +148,7 @@ TEST_F(AnimationTest, TheDefaultClipPlaysWhenThePlayerComesToLife) {
     Scene loaded;
     loaded.beginBuild();
     auto& a = loaded.createObject("horse").addComponent<Animation>();
-    a.clips = {{"Idle", 1.0f, true, ""}, {"Trot", 0.5f, true, "run"}};
+    a.clips = {{"Idle", 1.0f, true, "", {}}, {"Trot", 0.5f, true, "run", {}}};
     a.clip = "Idle";
     loaded.finishBuild();
     EXPECT_EQ(a.currentClip(), "Idle");

@@ -88,7 +88,7 @@ TEST_F(FrameBuild, AnimationPoseMovesWhatIsDrawnNotTheObject) {
     Object& walker = scene.createObject("walker");
     Object& body = scene.createObject("body", &walker);
     auto& anim = walker.addComponent<Animation>();
-    anim.clips = {{"dig", 1.0f, true, ""}};
+    anim.clips = {{"dig", 1.0f, true, "", {}}};
     ASSERT_TRUE(anim.play("dig"));
     anim.advance(0.5f);  // half way: bowed furthest
     const Pose pose = anim.pose();

@@ -6,6 +6,7 @@
 #include "host/anim/Animation.h"
 #include "host/core/Object.h"
 #include "host/core/Scene.h"
+#include "host/core/Time.h"
 #include "host/render/Camera.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/SpriteRenderer.h"
@@ -28,12 +29,6 @@ Layer layerOf(const Renderer& r) {
     for (const Transform* t = &r.transform(); t; t = t->parent())
         if (t->object().getComponent<Canvas>()) return Layer::Ui;
     return Layer::World;
-}
-
-// Half the diagonal of the unit shape: its bounding sphere before scaling.
-float shapeRadius(PrimitiveShape s) {
-    const Vector3 size = MeshRenderer::shapeSize(s);
-    return 0.5f * std::sqrt(size.x * size.x + size.y * size.y + size.z * size.z);
 }
 
 Color mix(Color a, Color b, float t) {
@@ -72,21 +67,37 @@ void addSky(const Camera& cam, float aspect, CameraView& v, std::vector<QuadVert
 
 }  // namespace
 
-Mat4 FrameBuilder::drawMatrix(const Object& object) {
+namespace {
+
+// The draw matrix of `object`, and the nearest animation player on it or above it: a limb of
+// that player swings by the player's clips.
+Mat4 posedMatrix(const Object& object, const Animation*& player) {
     const Transform& t = object.transform();
     Vector3 position = t.localPosition();
     Quaternion rotation = t.localRotation();
+    Mat4 parentMatrix = identity4();
+    player = nullptr;
+    if (const Transform* parent = t.parent()) parentMatrix = posedMatrix(parent->object(), player);
+    if (player && player->isActiveAndEnabled())
+        rotation = rotation * Quaternion::euler(player->limbSwing(object));
     for (const auto& c : object.components()) {
         const auto* anim = dynamic_cast<const Animation*>(c.get());
         if (!anim || !anim->isActiveAndEnabled()) continue;
         const Pose pose = anim->pose();
         position += pose.offset;
         rotation = rotation * Quaternion::euler(pose.euler);
+        player = anim;
         break;
     }
     const Mat4 local = fromTrs(position, rotation, t.localScale());
-    if (const Transform* parent = t.parent()) return multiply(drawMatrix(parent->object()), local);
-    return local;
+    return t.parent() ? multiply(parentMatrix, local) : local;
+}
+
+}  // namespace
+
+Mat4 FrameBuilder::drawMatrix(const Object& object) {
+    const Animation* player = nullptr;
+    return posedMatrix(object, player);
 }
 
 void FrameBuilder::buildWorld(const Scene& scene, DrawList& out) {
@@ -185,18 +196,22 @@ void FrameBuilder::addMeshes(DrawList& out) {
     for (const MeshRenderer* m : meshes_) {
         MeshDraw d;
         d.shape = m->shape;
+        d.mesh = catalog_.meshOf(*m);
+        if (catalog_.geometry(d.mesh).indices.empty()) continue;  // an outline that is not one
         d.model = drawMatrix(m->object());
         d.normal = normalMatrix(d.model);
         d.color = m->color;
+        d.emissive = m->emissiveAt(time().timeSinceLevelLoad);
         d.texture = m->texture;
-        d.centre = {d.model[12], d.model[13], d.model[14]};
+        d.centre = transformPoint(d.model, catalog_.centre(d.mesh));
         const float sx =
             std::sqrt(d.model[0] * d.model[0] + d.model[1] * d.model[1] + d.model[2] * d.model[2]);
         const float sy =
             std::sqrt(d.model[4] * d.model[4] + d.model[5] * d.model[5] + d.model[6] * d.model[6]);
         const float sz = std::sqrt(d.model[8] * d.model[8] + d.model[9] * d.model[9] +
                                    d.model[10] * d.model[10]);
-        d.radius = shapeRadius(d.shape) * std::max({sx, sy, sz});
+        d.radius = catalog_.radius(d.mesh) * std::max({sx, sy, sz});
+        if (m->texture) d.repeats = m->textureRepeats({sx, sy, sz});
         d.layer = layerOf(*m);
         (m->color.a < 1 ? out.transparent : out.opaque).push_back(std::move(d));
     }
