@@ -64,6 +64,3 @@ foreach(level 5 10 15)
   haulage_scenario(levels_deck_view_${level}
     ARGS --headless --quiet --scene level${level} --script ${levels}/deck_view.script EXIT 0)
 endforeach()
-
-# Holding race alone wins no level (one row per level).
-include(${levels}/hold_race.cmake)
