@@ -17,7 +17,7 @@ HOST_REGISTER_COMPONENT(rotateBikeTyres, "rotateBikeTyres");
 HOST_REGISTER_COMPONENT(s, "s");
 
 void FrameSpinner::Update() {
-    transform().rotate(axis_, degrees_, host::Space::Self);
+    transform().rotate(turn_, host::Space::Self);
 }
 
 void rotateBikeTyres::bind(host::Binder<rotateBikeTyres>& b) {
