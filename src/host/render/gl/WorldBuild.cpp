@@ -227,6 +227,10 @@ void FrameBuilder::addParticles(const Scene& scene, DrawList& out) {
         if (!(size > 0)) continue;
         MeshDraw d;
         d.shape = p.look.shape;
+        ShapeKey key;  // a generated shape at its default size
+        key.shape = p.look.shape;
+        d.mesh = catalog_.meshOf(key);
+        if (catalog_.geometry(d.mesh).indices.empty()) continue;
         d.model = fromTrs(p.position, Quaternion::identity(), {size, size, size});
         d.normal = normalMatrix(d.model);
         const Color c = particleColor(p);
@@ -234,7 +238,7 @@ void FrameBuilder::addParticles(const Scene& scene, DrawList& out) {
         d.emissive = {c.r * p.look.glow, c.g * p.look.glow, c.b * p.look.glow, 1};
         d.castsShadow = false;
         d.centre = p.position;
-        d.radius = shapeRadius(d.shape) * size;
+        d.radius = catalog_.radius(d.mesh) * size;
         d.layer = Layer::World;
         out.opaque.push_back(std::move(d));
     }
