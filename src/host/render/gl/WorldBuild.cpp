@@ -85,8 +85,19 @@ Mat4 posedMatrix(const Object& object, const Animation*& player) {
     Mat4 parentMatrix = identity4();
     player = nullptr;
     if (const Transform* parent = t.parent()) parentMatrix = posedMatrix(parent->object(), player);
-    if (player && player->isActiveAndEnabled())
-        rotation = rotation * Quaternion::euler(player->limbSwing(object));
+    if (player && player->isActiveAndEnabled()) {
+        // A limb turns in its parent's axes about its pivot, which stays where it was.
+        Vector3 pivot;
+        const Vector3 swing = player->limbSwing(object, &pivot);
+        if (swing != Vector3{}) {
+            const Vector3 s = t.localScale();
+            const Vector3 at =
+                position + rotation * Vector3{pivot.x * s.x, pivot.y * s.y, pivot.z * s.z};
+            const Quaternion turn = Quaternion::euler(swing);
+            position = at + turn * (position - at);
+            rotation = turn * rotation;
+        }
+    }
     for (const auto& c : object.components()) {
         const auto* anim = dynamic_cast<const Animation*>(c.get());
         if (!anim || !anim->isActiveAndEnabled()) continue;
