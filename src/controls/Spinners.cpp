@@ -7,6 +7,7 @@
 #include "host/audio/AudioSource.h"
 #include "host/core/Log.h"
 #include "host/core/Object.h"
+#include "host/core/Time.h"
 #include "host/core/Transform.h"
 #include "packages/vehicle/VehicleDrive.h"
 
@@ -15,9 +16,19 @@ HOST_REGISTER_COMPONENT(tyrerotate1, "tyrerotate1");
 HOST_REGISTER_COMPONENT(cuberotatecamera, "cuberotatecamera");
 HOST_REGISTER_COMPONENT(rotateBikeTyres, "rotateBikeTyres");
 HOST_REGISTER_COMPONENT(s, "s");
+HOST_REGISTER_COMPONENT(Turntable, "Turntable");
 
 void FrameSpinner::Update() {
-    transform().rotate(axis_, degrees_, host::Space::Self);
+    transform().rotate(turn_, host::Space::Self);
+}
+
+void Turntable::bind(host::Binder<Turntable>& b) {
+    b.field("degreesPerSecond", &Turntable::degreesPerSecond);
+}
+
+void Turntable::Update() {
+    transform().rotate({0, 1, 0}, degreesPerSecond * host::time().unscaledDeltaTime,
+                       host::Space::Self);
 }
 
 void rotateBikeTyres::bind(host::Binder<rotateBikeTyres>& b) {

@@ -19,11 +19,24 @@ class FrameSpinner : public host::Behaviour {
 
   protected:
     FrameSpinner(host::Vector3 axis, float degreesPerFrame)
-        : axis_(axis), degrees_(degreesPerFrame) {}
+        : axis_(axis),
+          degrees_(degreesPerFrame),
+          turn_(host::Quaternion::angleAxis(degrees_, axis_)) {}
 
   private:
     host::Vector3 axis_;
     float degrees_;
+    host::Quaternion turn_;  // a frame's turn, the same every frame
+};
+
+// Turns its object about its local y axis at a steady rate of real time, so a menu's showcase
+// keeps turning under a time scale of 0 and at any frame rate.
+class Turntable : public host::Behaviour {
+  public:
+    float degreesPerSecond = 6;
+
+    void Update() override;
+    static void bind(host::Binder<Turntable>& b);
 };
 
 class tyrerotate : public FrameSpinner {

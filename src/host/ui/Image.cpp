@@ -15,7 +15,8 @@ void Image::bind(Binder<Image>& b) {
         .field("fillMethod", &Image::fillMethod)
         .field("fillClockwise", &Image::fillClockwise)
         .field("fillAmount", &Image::fillAmount_)
-        .field("preserveAspect", &Image::preserveAspect);
+        .field("preserveAspect", &Image::preserveAspect)
+        .field("cornerRadius", &Image::cornerRadius);
 }
 
 // Scene data stores the field as written; it is clamped whenever it is read.

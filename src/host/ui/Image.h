@@ -1,5 +1,6 @@
 // A UI image: a sprite tinted by a colour, optionally filled only in part (loading bars and
-// spinners). The fill amount is kept within 0..1.
+// spinners), optionally with rounded corners (buttons, panels). The fill amount is kept within
+// 0..1; a corner radius is at most half the shorter side.
 #pragma once
 
 #include "host/core/Registry.h"
@@ -34,6 +35,7 @@ class Image : public Graphic {
     FillMethod fillMethod = FillMethod::Horizontal;
     bool fillClockwise = true;  // radial fills
     bool preserveAspect = false;
+    float cornerRadius = 0;  // rounds a whole (unfilled) image's corners, in its own units
 
     // The part shown, 0 to 1 (scene data and setFillAmount are both clamped).
     float fillAmount() const;

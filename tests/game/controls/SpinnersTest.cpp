@@ -84,6 +84,19 @@ INSTANTIATE_TEST_SUITE_P(Spinners, SpinnerStepTest,
                                            SpinCase{"cuberotatecamera", {0, 1, 0}, 0.8f}),
                          [](const auto& info) { return std::string(info.param.type); });
 
+TEST_F(SpinnersTest, TurntableTurnsWithRealTimeEvenWhenTheGameIsFrozen) {
+    // A menu's showcase after a result dialog left the time scale at 0: it still turns, by
+    // real seconds, so a slow and a fast frame rate turn it alike.
+    host::Object& o = scene.createObject("showcase");
+    auto& table = o.addComponent<Turntable>();
+    table.degreesPerSecond = 12;
+    host::time().timeScale = 0;
+    testing_support::stepFrames(scene, 30, 1.0f / 60);  // half a second
+    testing_support::stepFrames(scene, 10, 1.0f / 20);  // and another
+    const Quaternion want = Quaternion::angleAxis(12, {0, 1, 0});
+    EXPECT_LT(host::angle(o.transform().localRotation(), want), 0.05f);
+}
+
 // ---- rotateBikeTyres ---------------------------------------------------------------------
 
 class BikeTyresTest : public SpinnersTest {

@@ -118,9 +118,25 @@ TEST_F(Renderers, MeshShapesAndTheirBounds) {
         o.transform().setLocalScale(c.scale);
         expectNear(m.bounds().size, c.size, c.shape);
     }
+    // Generated shapes: the size field, and an extrusion's outline with the width along x.
+    Object& box = scene_.createObject("bevelled box");
+    auto& b = box.addComponent<MeshRenderer>();
+    ASSERT_EQ(set(b, "shape", "roundedBox"), "");
+    ASSERT_EQ(set(b, "size", Json::array({2, 1, 4})), "");
+    box.transform().setLocalScale({1, 2, 1});
+    expectNear(b.bounds().size, {2, 2, 4}, "roundedBox");
+    Object& side = scene_.createObject("car side");
+    side.transform().setPosition({10, 0, 0});
+    auto& e = side.addComponent<MeshRenderer>();
+    ASSERT_EQ(set(e, "shape", "extrusion"), "");
+    ASSERT_EQ(set(e, "size", Json::array({1.8, 1, 1})), "");
+    ASSERT_EQ(set(e, "profile", Json::parse("[[-2, 0.3], [2, 0.3], [1, 1.5], [-1.5, 1.5]]")), "");
+    expectNear(e.bounds().size, {1.8f, 1.2f, 4}, "extrusion");
+    expectNear(e.bounds().center, {10, 0.9f, 0}, "extrusion");
+
     Object& o = scene_.createObject("bad");
     auto& m = o.addComponent<MeshRenderer>();
-    std::string err = set(m, "shape", "cone");
+    std::string err = set(m, "shape", "pyramid");
     EXPECT_NE(err.find("\"capsule\""), std::string::npos) << err;  // lists what is allowed
     EXPECT_EQ(set(m, "color", Json::array({1, 0, 0})), "");
     EXPECT_EQ(m.color, (Color{1, 0, 0, 1}));

@@ -120,3 +120,31 @@ TEST(ImageGeometry, PreserveAspectCentresTheSpriteShape) {
 }
 
 }  // namespace
+
+TEST(ImageGeometry, RoundedCornersCutOnlyTheCorners) {
+    // A 100 x 50 image: each corner loses a square of the radius less its quarter circle; a
+    // radius past half the shorter side is held there (a pill); texture coordinates stay those
+    // of the plain rectangle at every vertex.
+    struct Case {
+        float radius, heldRadius;
+    };
+    for (const Case c : {Case{10, 10}, Case{40, 25}, Case{0, 0}, Case{-5, 0}}) {
+        ImageShape s;
+        s.rect = {-50, -25, 100, 50};
+        s.cornerRadius = c.radius;
+        std::vector<ImageVertex> v;
+        imageTriangles(s, v);
+        SCOPED_TRACE(::testing::Message() << "radius " << c.radius);
+        const float cut = (4 - kPi) * c.heldRadius * c.heldRadius;
+        // Six steps a quarter circle: the polygon falls short of the circle by 1.1 %.
+        EXPECT_NEAR(cover(v).area, 5000 - cut, 0.015f * kPi * c.heldRadius * c.heldRadius + 0.5f);
+        EXPECT_NEAR(cover(v).centroid.x, 0, 0.01f);
+        EXPECT_NEAR(cover(v).centroid.y, 0, 0.01f);
+        for (const ImageVertex& p : v) {
+            EXPECT_NEAR(p.uv.x, (p.p.x + 50) / 100, 1e-4f);
+            EXPECT_NEAR(p.uv.y, 1 - (p.p.y + 25) / 50, 1e-4f);
+            EXPECT_LE(std::fabs(p.p.x), 50.001f);
+            EXPECT_LE(std::fabs(p.p.y), 25.001f);
+        }
+    }
+}

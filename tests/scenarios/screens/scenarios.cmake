@@ -23,8 +23,9 @@ function(haulage_screen name)
   set_tests_properties(scenario.screens_${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIP:")
 endfunction()
 
-# Main menu: title and subtitle, PLAY over MORE APPS and FEEDBACK over EXIT with the background
-# in the gaps (no quit dialog), the Settings button bottom right, the carrier bottom left.
+# Main menu: the showcase's sky top left, title and subtitle, PLAY (its face and dark rim) over
+# MORE APPS and FEEDBACK over EXIT with no face in the gap between them (no quit dialog), the
+# Settings button bottom right with its corner rounded off.
 # The browser test checks its own screenshot of the menu against the same file.
 file(STRINGS ${screens}/main_menu.checks main_menu_checks)
 haulage_screen(main_menu ARGS --frames 5 CHECKS ${main_menu_checks})
@@ -107,13 +108,13 @@ endforeach()
 # from each other and from the title; Settings whole, with no other label running into it
 # from the left; PLAY and FEEDBACK whole with the background beside them.
 haulage_screen(main_menu_4x3 ARGS --screen 1024x768 --frames 5 CHECKS
-  "25,30=#13222e" "110,75=#27475e" "215,100=#27475e" "230,90+20,95=#ffd23f"
-  "845,705=#13222e" "844,703+16,44!=#ffffff" "862,705+30,40=#ffffff"
-  "360,300=#9a5f15" "845,440=#9a5f15" "860,440=#27475e")
+  "25,30=#1d3b52" "110,75+4,4!=#1d3b52" "215,100+4,4!=#1d3b52" "230,90+20,95=#ffd23f"
+  "850,720=#1d3b52" "844,703+16,44!=#ffffff" "862,705+30,40=#ffffff"
+  "380,330=#af7b31" "840,440=#af7b31" "860,436+4,8!=#af7b31")
 haulage_screen(main_menu_19x9 ARGS --screen 1560x720 --frames 5 CHECKS
-  "30,30=#13222e" "138,90=#27475e" "300,100=#27475e" "520,90+20,80=#ffd23f"
-  "1345,640=#13222e" "1343,645+20,45!=#ffffff" "1375,650+30,35=#ffffff"
-  "640,300=#9a5f15" "1090,420=#9a5f15" "1110,420=#27475e")
+  "30,30=#1d3b52" "138,90+4,4!=#1d3b52" "300,100+4,4!=#1d3b52" "520,90+20,80=#ffd23f"
+  "1350,660=#1d3b52" "1343,645+20,45!=#ffffff" "1375,650+30,35=#ffffff"
+  "640,300=#af7b31" "1090,420=#af7b31" "1110,416+4,8!=#af7b31")
 
 # An excavator level at 4:3: the DIG pad and its label inside the screen, the gas pad too.
 haulage_screen(excavator_4x3 ARGS --ladder excavator --scene level1 --screen 1024x768

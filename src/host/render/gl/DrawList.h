@@ -33,12 +33,14 @@ struct Batch {
 
 struct MeshDraw {
     PrimitiveShape shape = PrimitiveShape::Cube;
+    std::uint32_t mesh = 0;  // in the frame builder's mesh catalog: equal shapes, one mesh
     Mat4 model;
     Mat3 normal;
     Color color;
     Color emissive = Color::black();
     TextureRef texture;
     bool castsShadow = true;
+    MeshRenderer::Repeats repeats;  // of the texture across its faces
     Vector3 centre;    // world position: the middle of its bounding sphere, and for sorting
     float radius = 0;  // of the bounding sphere, world units
     Layer layer = Layer::World;

@@ -11,6 +11,7 @@
 #include "host/render/font/TextLayout.h"
 #include "host/render/gl/DrawList.h"
 #include "host/render/gl/ImageGeometry.h"
+#include "host/render/gl/Primitives.h"
 
 namespace host {
 class Scene;
@@ -52,6 +53,9 @@ class FrameBuilder {
     // The screen units of UI and GUI are the size the input snapshot reports.
     void build(const Scene* scene, int targetWidth, int targetHeight, DrawList& out);
 
+    // Every mesh shape the builds have met so far.
+    const MeshCatalog& meshes() const { return catalog_; }
+
     // The UI graphics in the order the last build drew them.
     const std::vector<const Graphic*>& uiOrder() const { return uiOrder_; }
 
@@ -81,6 +85,7 @@ class FrameBuilder {
     void label(std::string_view text, float size, Rect box, Color color, BatchWriter& w);
     void box(Rect r, Color color, BatchWriter& w);
 
+    MeshCatalog catalog_;
     std::vector<const Camera*> cameras_;
     std::vector<const MeshRenderer*> meshes_;
     std::vector<std::pair<const SpriteRenderer*, std::uint32_t>> sprites_;

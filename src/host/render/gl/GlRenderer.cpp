@@ -90,14 +90,17 @@ MeshInstance instanceOf(const MeshDraw& d) {
     std::copy(d.normal.begin(), d.normal.end(), i.normal);
     i.color[0] = d.color.r, i.color[1] = d.color.g, i.color[2] = d.color.b, i.color[3] = d.color.a;
     i.emissive[0] = d.emissive.r, i.emissive[1] = d.emissive.g, i.emissive[2] = d.emissive.b;
+    i.repeats[0] = d.repeats.x, i.repeats[1] = d.repeats.y;
+    i.repeats[2] = d.repeats.zAcross, i.repeats[3] = d.repeats.zAlong;
     return i;
 }
 
 }  // namespace
 
-// One instanced draw: `count` instances of `shape` from `first` in the frame's instance list.
+// One instanced draw: `count` instances of catalog mesh `mesh` from `first` in the frame's instance
+// list.
 struct MeshCall {
-    PrimitiveShape shape = PrimitiveShape::Cube;
+    std::uint32_t mesh = 0;
     const Texture* texture = nullptr;
     TextureRef textureRef;
     std::uint32_t first = 0, count = 0;
@@ -179,7 +182,7 @@ bool GlRenderer::init(std::string& error) {
         !makeMeshProgram(gl, r.plainProgram, false, error) ||
         !makeDepthProgram(gl, r.depthProgram, error) || !makeQuadProgram(gl, r.quadProgram, error))
         return false;
-    if (!r.meshes.init(gl, error)) return false;
+    if (!r.meshes.init(gl, r.builder.meshes(), error)) return false;
     if (!r.textures.init(gl)) return error = "cannot make a texture", false;
     if (!r.makeShadowMap(error)) return false;
     r.worldStream.init(gl);
@@ -260,6 +263,7 @@ void GlRenderer::drawFrame(const Scene* scene, int width, int height) {
     const Api& gl = r.gl;
     r.stats = {};
     r.planMeshes();
+    r.meshes.sync(gl, r.builder.meshes());
     r.meshes.uploadInstances(gl, r.instances);
     r.worldStream.upload(gl, r.list.worldVertices);
     r.skyStream.upload(gl, r.list.skyVertices);
@@ -380,27 +384,27 @@ void GlRenderer::Impl::planCamera(const CameraView& v, bool opaque) {
     for (const Item& it : items) {
         const MeshDraw& d = draws[it.index];
         calls.push_back(
-            {d.shape, d.texture.get(), d.texture, std::uint32_t(instances.size()), 1, true});
+            {d.mesh, d.texture.get(), d.texture, std::uint32_t(instances.size()), 1, true});
         instances.push_back(instanceOf(d));
     }
 }
 
-// Sorts the items by shape (and texture) and then near to far, so that hidden surfaces fail
+// Sorts the items by mesh (and texture) and then near to far, so that hidden surfaces fail
 // the depth test before they are shaded, and makes one draw of each run.
 void GlRenderer::Impl::groupItems(const std::vector<MeshDraw>& draws, bool blend, bool byTexture) {
     std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
         const MeshDraw &da = draws[a.index], &db = draws[b.index];
         if (byTexture && da.texture.get() != db.texture.get())
             return std::less<const Texture*>()(da.texture.get(), db.texture.get());
-        if (da.shape != db.shape) return da.shape < db.shape;
+        if (da.mesh != db.mesh) return da.mesh < db.mesh;
         return a.distance != b.distance ? a.distance < b.distance : a.index < b.index;
     });
     const std::size_t start = calls.size();
     for (const Item& it : items) {
         const MeshDraw& d = draws[it.index];
         const Texture* t = byTexture ? d.texture.get() : nullptr;
-        if (calls.size() == start || calls.back().shape != d.shape || calls.back().texture != t)
-            calls.push_back({d.shape, t, byTexture ? d.texture : TextureRef(),
+        if (calls.size() == start || calls.back().mesh != d.mesh || calls.back().texture != t)
+            calls.push_back({d.mesh, t, byTexture ? d.texture : TextureRef(),
                              std::uint32_t(instances.size()), 0, blend});
         ++calls.back().count;
         instances.push_back(instanceOf(d));
@@ -422,9 +426,9 @@ void GlRenderer::Impl::drawShadowMap() {
     gl.UniformMatrix4fv(depthProgram.viewProjection, 1, GL_FALSE, shadowViewProjection.data());
     for (std::uint32_t i = shadowCalls.first; i < shadowCalls.first + shadowCalls.count; ++i) {
         const MeshCall& c = calls[i];
-        meshes.draw(gl, c.shape, c.first, c.count);
+        meshes.draw(gl, c.mesh, c.first, c.count);
         ++stats.draws;
-        stats.triangles += std::uint64_t(meshes.triangles(c.shape)) * c.count;
+        stats.triangles += std::uint64_t(meshes.triangles(c.mesh)) * c.count;
     }
     gl.Disable(GL_POLYGON_OFFSET_FILL);
     gl.Enable(GL_BLEND);
@@ -514,10 +518,10 @@ void GlRenderer::Impl::drawCalls(CameraCalls range, bool blend) {
         const MeshProgram& p = c.texture ? meshProgram : plainProgram;
         if (used != &p) gl.UseProgram(p.id), used = &p;
         if (c.blend) gl.DepthMask(GL_FALSE);
-        if (c.texture) gl.BindTexture(GL_TEXTURE_2D, textures.get(gl, c.textureRef));
-        meshes.draw(gl, c.shape, c.first, c.count);
+        if (c.texture) gl.BindTexture(GL_TEXTURE_2D, textures.get(gl, c.textureRef, Wrap::Repeat));
+        meshes.draw(gl, c.mesh, c.first, c.count);
         ++stats.draws;
-        stats.triangles += std::uint64_t(meshes.triangles(c.shape)) * c.count;
+        stats.triangles += std::uint64_t(meshes.triangles(c.mesh)) * c.count;
     }
 }
 

@@ -13,7 +13,7 @@ namespace {
 // Attribute slots shared by the programs. Mesh instances use the colour slot and the ones
 // after it for their matrices.
 constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kColor = 3, kModel = 4, kNormalMatrix = 8,
-                 kEmissive = 11;
+                 kShade = 11, kEmissive = 12, kRepeats = 13;
 
 // The one place the shading language version is chosen: the shader texts below are written
 // for both OpenGL 3.3 core and OpenGL ES 3.0.
@@ -40,7 +40,9 @@ in vec4 aModel3;
 in vec3 aNormal0;
 in vec3 aNormal1;
 in vec3 aNormal2;
+in float aShade;
 in vec3 aEmissive;
+in vec4 aRepeats;
 uniform mat4 uViewProjection;
 uniform vec4 uEye;
 uniform vec3 uSun;
@@ -60,13 +62,19 @@ void main() {
     if (dot(n, toEye) < 0.0) n = -n;
     float facing = dot(n, uSun);
     // The colour is folded into the light here: fewer values to interpolate for each pixel.
+    vec3 color = aColor.rgb * aShade;
     // A glow rides with the ambient light: the sun's shadow never darkens it.
-    vAmbient = aColor.rgb * mix(uGround, uSky, 0.5 + 0.5 * n.y) + aEmissive;
-    vSunLight = aColor.rgb * uSunColor * max(facing, 0.0);
+    vAmbient = color * mix(uGround, uSky, 0.5 + 0.5 * n.y) + aEmissive;
+    vSunLight = color * uSunColor * max(facing, 0.0);
     // Pushed off the surface, more where the sun grazes it, so faces do not shadow themselves.
     vec3 offset = n * (0.04 + 0.08 * (1.0 - clamp(facing, 0.0, 1.0)));
     vShadow = (uShadowMatrix * vec4(world.xyz + offset, 1.0)).xyz;
-    vUv = aUv;
+    // Copies of the texture across this face (which kind of face: by its normal), counted
+    // from the face's lower edge, where a facade's ground floor is.
+    vec3 facing3 = abs(aNormal);
+    vec2 repeats = facing3.y >= max(facing3.x, facing3.z) ? aRepeats.xw
+                 : (facing3.x >= facing3.z ? aRepeats.zy : aRepeats.xy);
+    vUv = vec2(aUv.x * repeats.x, 1.0 - (1.0 - aUv.y) * repeats.y);
     vAlpha = aColor.a;
     gl_Position = uViewProjection * world;
 }
@@ -183,11 +191,13 @@ GLuint link(const Api& gl, const char* vs, const char* fs, std::string& error,
     gl.BindAttribLocation(p, kNormal, "aNormal");
     gl.BindAttribLocation(p, kUv, "aUv");
     gl.BindAttribLocation(p, kColor, "aColor");
+    gl.BindAttribLocation(p, kShade, "aShade");
     for (GLuint i = 0; i < 4; ++i)
         gl.BindAttribLocation(p, kModel + i, ("aModel" + std::to_string(i)).c_str());
     for (GLuint i = 0; i < 3; ++i)
         gl.BindAttribLocation(p, kNormalMatrix + i, ("aNormal" + std::to_string(i)).c_str());
     gl.BindAttribLocation(p, kEmissive, "aEmissive");
+    gl.BindAttribLocation(p, kRepeats, "aRepeats");
     gl.LinkProgram(p);
     gl.DeleteShader(v);
     gl.DeleteShader(f);
@@ -237,28 +247,13 @@ bool makeQuadProgram(const Api& gl, QuadProgram& p, std::string& error) {
     return true;
 }
 
-bool MeshBank::init(const Api& gl, std::string& error) {
-    std::vector<MeshVertex> vertices;
-    std::vector<std::uint32_t> indices;
-    for (int s = 0; s < 6; ++s) {
-        const MeshGeometry g = primitiveGeometry(static_cast<PrimitiveShape>(s));
-        const auto base = static_cast<std::uint32_t>(vertices.size());
-        ranges_[s].offset = indices.size() * sizeof(std::uint32_t);
-        ranges_[s].count = static_cast<GLsizei>(g.indices.size());
-        vertices.insert(vertices.end(), g.vertices.begin(), g.vertices.end());
-        for (std::uint32_t i : g.indices) indices.push_back(base + i);
-    }
-    if (vertices.empty()) return error = "no primitive geometry", false;
+bool MeshBank::init(const Api& gl, const MeshCatalog& catalog, std::string& error) {
     gl.GenVertexArrays(1, &vao_);
     gl.BindVertexArray(vao_);
     gl.GenBuffers(1, &vbo_);
     gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)),
-                  vertices.data(), GL_STATIC_DRAW);
     gl.GenBuffers(1, &ibo_);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)),
-                  indices.data(), GL_STATIC_DRAW);
     const auto stride = GLsizei(sizeof(MeshVertex));
     gl.EnableVertexAttribArray(kPosition);
     gl.VertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
@@ -269,14 +264,44 @@ bool MeshBank::init(const Api& gl, std::string& error) {
     gl.EnableVertexAttribArray(kUv);
     gl.VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
                            reinterpret_cast<const void*>(offsetof(MeshVertex, u)));
+    gl.EnableVertexAttribArray(kShade);
+    gl.VertexAttribPointer(kShade, 1, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(MeshVertex, shade)));
     gl.GenBuffers(1, &instances_);
     gl.BindBuffer(GL_ARRAY_BUFFER, instances_);
-    for (GLuint a = kColor; a <= kEmissive; ++a) {
+    // Per instance: the colour, the matrices and the glow (the shade between them is per vertex).
+    for (GLuint a : {kColor, kModel, kModel + 1, kModel + 2, kModel + 3, kNormalMatrix,
+                     kNormalMatrix + 1, kNormalMatrix + 2, kEmissive, kRepeats}) {
         gl.EnableVertexAttribArray(a);
         gl.VertexAttribDivisor(a, 1);
     }
     gl.BindVertexArray(0);
+    sync(gl, catalog);
+    if (ranges_.empty() || ranges_[0].count == 0) return error = "no primitive geometry", false;
     return true;
+}
+
+void MeshBank::sync(const Api& gl, const MeshCatalog& catalog) {
+    if (ranges_.size() == catalog.size()) return;
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    ranges_.assign(catalog.size(), {});
+    for (std::uint32_t m = 0; m < catalog.size(); ++m) {
+        const MeshGeometry& g = catalog.geometry(m);
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        ranges_[m].offset = indices.size() * sizeof(std::uint32_t);
+        ranges_[m].count = static_cast<GLsizei>(g.indices.size());
+        vertices.insert(vertices.end(), g.vertices.begin(), g.vertices.end());
+        for (std::uint32_t i : g.indices) indices.push_back(base + i);
+    }
+    gl.BindVertexArray(vao_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)),
+                  vertices.data(), GL_STATIC_DRAW);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)),
+                  indices.data(), GL_STATIC_DRAW);
+    gl.BindVertexArray(0);
 }
 
 void MeshBank::uploadInstances(const Api& gl, const std::vector<MeshInstance>& instances) {
@@ -288,13 +313,14 @@ void MeshBank::uploadInstances(const Api& gl, const std::vector<MeshInstance>& i
     if (bytes) gl.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
 }
 
-std::uint32_t MeshBank::triangles(PrimitiveShape shape) const {
-    return std::uint32_t(ranges_[static_cast<std::size_t>(shape) % ranges_.size()].count / 3);
+std::uint32_t MeshBank::triangles(std::uint32_t mesh) const {
+    return mesh < ranges_.size() ? std::uint32_t(ranges_[mesh].count / 3) : 0;
 }
 
-void MeshBank::draw(const Api& gl, PrimitiveShape shape, std::uint32_t first,
+void MeshBank::draw(const Api& gl, std::uint32_t mesh, std::uint32_t first,
                     std::uint32_t count) const {
-    const Range& r = ranges_[static_cast<std::size_t>(shape) % ranges_.size()];
+    if (mesh >= ranges_.size()) return;
+    const Range& r = ranges_[mesh];
     gl.BindVertexArray(vao_);
     // OpenGL ES 3.0 has no base instance: the instance attributes start at `first` instead.
     gl.BindBuffer(GL_ARRAY_BUFFER, instances_);
@@ -311,6 +337,8 @@ void MeshBank::draw(const Api& gl, PrimitiveShape shape, std::uint32_t first,
                            at(offsetof(MeshInstance, color)));
     gl.VertexAttribPointer(kEmissive, 3, GL_FLOAT, GL_FALSE, stride,
                            at(offsetof(MeshInstance, emissive)));
+    gl.VertexAttribPointer(kRepeats, 4, GL_FLOAT, GL_FALSE, stride,
+                           at(offsetof(MeshInstance, repeats)));
     gl.DrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
                              reinterpret_cast<const void*>(r.offset), GLsizei(count));
 }
@@ -339,13 +367,20 @@ GLuint TextureCache::upload(const Api& gl, const Texture& t) {
     return id;
 }
 
-GLuint TextureCache::get(const Api& gl, const TextureRef& t) {
+GLuint TextureCache::get(const Api& gl, const TextureRef& t, Wrap wrap) {
     if (!t) return white_;
     auto it = entries_.find(t.get());
-    if (it != entries_.end()) return it->second.id;
-    const GLuint id = upload(gl, *t);
-    entries_.emplace(t.get(), Entry{t, id});
-    return id;
+    if (it == entries_.end()) it = entries_.emplace(t.get(), Entry{t, upload(gl, *t)}).first;
+    Entry& e = it->second;
+    if (e.wrap != wrap) {
+        // Rare: a texture shown both on a mesh and as a sprite switches when the use does.
+        const GLint mode = wrap == Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        gl.BindTexture(GL_TEXTURE_2D, e.id);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
+        e.wrap = wrap;
+    }
+    return e.id;
 }
 
 void TextureCache::purge(const Api& gl) {

@@ -12,16 +12,19 @@
 #include "host/render/Texture.h"
 #include "host/render/gl/DrawList.h"
 #include "host/render/gl/GlApi.h"
+#include "host/render/gl/Primitives.h"
 
 namespace host::gl {
 
-// What each instance of a mesh draw carries: its object-to-world matrix, the normal matrix
-// and its colour, and the light it gives off.
+// What each instance of a mesh draw carries: its object-to-world matrix, the normal matrix,
+// its colour, the light it gives off and how often its texture repeats across its faces
+// (MeshRenderer::Repeats).
 struct MeshInstance {
     float model[16];
     float normal[9];
     float color[4];
     float emissive[3];
+    float repeats[4];
 };
 
 // Lit meshes, drawn instanced: position, normal and texture coordinates per vertex; matrices
@@ -49,15 +52,19 @@ bool makeMeshProgram(const Api& gl, MeshProgram& p, bool textured, std::string& 
 bool makeDepthProgram(const Api& gl, DepthProgram& p, std::string& error);
 bool makeQuadProgram(const Api& gl, QuadProgram& p, std::string& error);
 
+// The catalog's meshes in one vertex and one index buffer, uploaded again whenever the
+// catalog has grown (a new shape in a scene: rare, at load).
 class MeshBank {
   public:
-    bool init(const Api& gl, std::string& error);
+    bool init(const Api& gl, const MeshCatalog& catalog, std::string& error);
+    void sync(const Api& gl, const MeshCatalog& catalog);
     // Fills the instance buffer for this frame's draws.
     void uploadInstances(const Api& gl, const std::vector<MeshInstance>& instances);
-    // Draws `count` instances of `shape` from `first` on, with whatever program is in use.
-    void draw(const Api& gl, PrimitiveShape shape, std::uint32_t first, std::uint32_t count) const;
-    // Triangles in one instance of `shape`.
-    std::uint32_t triangles(PrimitiveShape shape) const;
+    // Draws `count` instances of catalog mesh `mesh` from `first` on, with whatever program is
+    // in use.
+    void draw(const Api& gl, std::uint32_t mesh, std::uint32_t first, std::uint32_t count) const;
+    // Triangles in one instance of `mesh`.
+    std::uint32_t triangles(std::uint32_t mesh) const;
 
   private:
     struct Range {
@@ -66,14 +73,19 @@ class MeshBank {
     };
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, instances_ = 0;
     std::size_t instanceCapacity_ = 0;  // bytes
-    std::array<Range, 6> ranges_{};
+    std::vector<Range> ranges_;
 };
+
+// Meshes tile their textures; sprites, text and the UI stop at the edge, so that a glyph or
+// an icon never picks up the far side's texels.
+enum class Wrap { Clamp, Repeat };
 
 class TextureCache {
   public:
     bool init(const Api& gl);
-    // The GL texture of `t` (uploaded on first use), or plain white for null.
-    GLuint get(const Api& gl, const TextureRef& t);
+    // The GL texture of `t` (uploaded on first use, mip-mapped), or plain white for null,
+    // bound to GL_TEXTURE_2D when its wrap had to change.
+    GLuint get(const Api& gl, const TextureRef& t, Wrap wrap = Wrap::Clamp);
     // Forgets textures that nothing but the cache holds any more.
     void purge(const Api& gl);
     std::size_t size() const { return entries_.size(); }
@@ -82,6 +94,7 @@ class TextureCache {
     struct Entry {
         TextureRef texture;  // keeps the address from being reused while it is cached
         GLuint id = 0;
+        Wrap wrap = Wrap::Clamp;
     };
     GLuint upload(const Api& gl, const Texture& t);
     std::unordered_map<const Texture*, Entry> entries_;

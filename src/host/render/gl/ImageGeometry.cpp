@@ -65,12 +65,36 @@ void radial(const Rect& r, float fill, bool clockwise, std::vector<ImageVertex>&
     step(end);
 }
 
+// A fan from the centre around the border, each corner a quarter circle of `radius` (at most
+// half the shorter side), so the texture maps as on the plain rectangle.
+void roundedRectangle(const Rect& r, float radius, std::vector<ImageVertex>& out) {
+    radius = std::min(radius, std::min(r.width, r.height) / 2);
+    constexpr int kSteps = 6;  // per quarter circle: smooth at button sizes
+    const ImageVertex centre = at(r, {r.x + r.width / 2, r.y + r.height / 2});
+    const Vector2 corners[4] = {{r.x + r.width - radius, r.y + r.height - radius},
+                                {r.x + radius, r.y + r.height - radius},
+                                {r.x + radius, r.y + radius},
+                                {r.x + r.width - radius, r.y + radius}};
+    std::vector<ImageVertex> border;
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i <= kSteps; ++i) {
+            const float a = (c + float(i) / kSteps) * kPi / 2;
+            border.push_back(at(r, {corners[c].x + radius * std::cos(a),
+                                    corners[c].y + radius * std::sin(a)}));
+        }
+    for (std::size_t i = 0; i < border.size(); ++i)
+        out.insert(out.end(), {centre, border[i], border[(i + 1) % border.size()]});
+}
+
 }  // namespace
 
 void imageTriangles(const ImageShape& s, std::vector<ImageVertex>& out) {
     const Rect r = imageDrawRect(s);
     if (!(r.width > 0) || !(r.height > 0)) return;
-    if (s.type != ImageType::Filled) return rectangle(r, r, out);
+    if (s.type != ImageType::Filled) {
+        if (s.cornerRadius > 0) return roundedRectangle(r, s.cornerRadius, out);
+        return rectangle(r, r, out);
+    }
     const float fill = std::isnan(s.fill) ? 0.0f : clamp01(s.fill);
     if (fill <= 0) return;
     switch (s.method) {

@@ -1,6 +1,7 @@
 // The triangles of a UI image in its own rectangle: the whole rectangle, or the part a fill
 // shows. Horizontal fills grow from the left edge, vertical ones from the bottom, radial ones
-// from straight up, clockwise unless the image says otherwise. No GL here.
+// from straight up, clockwise unless the image says otherwise; a whole image may have rounded
+// corners. No GL here.
 #pragma once
 
 #include <vector>
@@ -23,6 +24,7 @@ struct ImageShape {
     float fill = 1;
     bool preserveAspect = false;
     float spriteAspect = 0;  // width over height; 0: no sprite
+    float cornerRadius = 0;  // whole images only
 };
 
 // Where the picture goes: the rectangle, or with preserveAspect the largest box of the

@@ -1,8 +1,13 @@
-// The geometry of the primitive shapes, made once at start-up: unit sizes as MeshRenderer
-// documents them, outward normals and texture coordinates (v = 0 at the top row of a texture).
+// The geometry of every mesh shape: the unit primitives as MeshRenderer documents them and the
+// shapes generated from scene numbers (bevelled box, wedge, cone, torus, wheel, extruded side
+// profile), with outward normals, texture coordinates (v = 0 at the top row of a texture) and
+// a shade per vertex that darkens the instance's colour (a wheel's tyre against its rim).
+// The catalog builds each distinct shape once; equal shapes share one mesh, so that they draw
+// instanced whatever their colours.
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "host/render/MeshRenderer.h"
@@ -13,6 +18,7 @@ struct MeshVertex {
     float x, y, z;
     float nx, ny, nz;
     float u, v;
+    float shade = 1;  // times the instance's colour
 };
 
 struct MeshGeometry {
@@ -20,6 +26,47 @@ struct MeshGeometry {
     std::vector<std::uint32_t> indices;  // triangles
 };
 
+// What a mesh is made from. The unit primitives read the shape alone.
+struct ShapeKey {
+    PrimitiveShape shape = PrimitiveShape::Cube;
+    Vector3 size{1, 1, 1};
+    float bevel = 0;
+    std::vector<Vector2> profile;
+    bool operator==(const ShapeKey&) const = default;
+};
+
 MeshGeometry primitiveGeometry(PrimitiveShape shape);
+// Any shape; an extrusion whose profile is not a simple outline has no triangles.
+MeshGeometry shapeGeometry(const ShapeKey& key);
+
+// Corner triangles of a simple polygon (either way round), by clipping ears: indices into it.
+std::vector<std::uint32_t> triangulate(const std::vector<Vector2>& polygon);
+
+class MeshCatalog {
+  public:
+    // The unit primitives first: their ids are their shapes' values.
+    MeshCatalog();
+
+    // The mesh a renderer draws, built the first time its shape is seen; no allocation after.
+    std::uint32_t meshOf(const MeshRenderer& m);
+    std::uint32_t meshOf(const ShapeKey& key);
+
+    std::size_t size() const { return entries_.size(); }
+    const MeshGeometry& geometry(std::uint32_t id) const { return entries_[id].geometry; }
+    // The mesh's bounding sphere in its own space.
+    Vector3 centre(std::uint32_t id) const { return entries_[id].centre; }
+    float radius(std::uint32_t id) const { return entries_[id].radius; }
+
+  private:
+    struct Entry {
+        ShapeKey key;
+        MeshGeometry geometry;
+        Vector3 centre;
+        float radius = 0;
+    };
+    std::uint32_t add(ShapeKey key);
+    std::vector<Entry> entries_;
+    std::unordered_multimap<std::size_t, std::uint32_t> byHash_;
+};
 
 }  // namespace host::gl

@@ -110,6 +110,7 @@ void FrameBuilder::drawImage(const Image& image, const UiPlacement& p, Color tin
     s.clockwise = image.fillClockwise;
     s.fill = image.fillAmount();
     s.preserveAspect = image.preserveAspect;
+    s.cornerRadius = image.cornerRadius;
     if (image.sprite) s.spriteAspect = image.sprite->pixelWidth() / image.sprite->pixelHeight();
     imageVertices_.clear();
     imageTriangles(s, imageVertices_);

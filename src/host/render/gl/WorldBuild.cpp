@@ -32,12 +32,6 @@ Layer layerOf(const Renderer& r) {
     return Layer::World;
 }
 
-// Half the diagonal of the unit shape: its bounding sphere before scaling.
-float shapeRadius(PrimitiveShape s) {
-    const Vector3 size = MeshRenderer::shapeSize(s);
-    return 0.5f * std::sqrt(size.x * size.x + size.y * size.y + size.z * size.z);
-}
-
 Color mix(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
 }
@@ -215,19 +209,22 @@ void FrameBuilder::addMeshes(DrawList& out) {
     for (const MeshRenderer* m : meshes_) {
         MeshDraw d;
         d.shape = m->shape;
+        d.mesh = catalog_.meshOf(*m);
+        if (catalog_.geometry(d.mesh).indices.empty()) continue;  // an outline that is not one
         d.model = drawMatrix(m->object());
         d.normal = normalMatrix(d.model);
         d.color = m->color;
         d.emissive = m->emissiveAt(time().timeSinceLevelLoad);
         d.texture = m->texture;
-        d.centre = {d.model[12], d.model[13], d.model[14]};
+        d.centre = transformPoint(d.model, catalog_.centre(d.mesh));
         const float sx =
             std::sqrt(d.model[0] * d.model[0] + d.model[1] * d.model[1] + d.model[2] * d.model[2]);
         const float sy =
             std::sqrt(d.model[4] * d.model[4] + d.model[5] * d.model[5] + d.model[6] * d.model[6]);
         const float sz = std::sqrt(d.model[8] * d.model[8] + d.model[9] * d.model[9] +
                                    d.model[10] * d.model[10]);
-        d.radius = shapeRadius(d.shape) * std::max({sx, sy, sz});
+        d.radius = catalog_.radius(d.mesh) * std::max({sx, sy, sz});
+        if (m->texture) d.repeats = m->textureRepeats({sx, sy, sz});
         d.layer = layerOf(*m);
         (m->color.a < 1 ? out.transparent : out.opaque).push_back(std::move(d));
     }
