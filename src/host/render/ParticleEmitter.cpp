@@ -102,8 +102,7 @@ void ParticleEmitter::bind(Binder<ParticleEmitter>& b) {
         .field("emitting", &ParticleEmitter::emitting)
         .field("rate", &ParticleEmitter::rate)
         .field("burst", &ParticleEmitter::burst)
-        .field("burstOnHide", &ParticleEmitter::burstOnHide)
-        .method("Play", &ParticleEmitter::play);
+        .field("burstOnHide", &ParticleEmitter::burstOnHide);
 }
 
 ParticleLook ParticleEmitter::look() const {

@@ -4,7 +4,8 @@
 // own random numbers, no colliders, and they fly on in world space after their emitter is gone.
 //
 // An emitter either streams (`emitting`: `rate` particles a second) or bursts (`burst`
-// particles at once, by `play()` or when its object is switched off with `burstOnHide`).
+// particles at once, when code calls `play()` or when its object is switched off with
+// `burstOnHide`).
 #pragma once
 
 #include <cstdint>

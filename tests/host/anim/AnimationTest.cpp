@@ -216,13 +216,14 @@ TEST_F(AnimationTest, LimbsSwingByTheirPhaseAndTheirClipsWeight) {
     Object& front = s.createObject("leg front", &horse);
     Object& back = s.createObject("leg back", &horse);
     auto& a = horse.addComponent<Animation>();
-    a.clips = {
-        {"Idle", 1.0f, true, "", {}},
-        {"Trot",
-         1.0f,
-         true,
-         "run",
-         {{"leg front", {40, 0, 0}, 0}, {"leg back", {40, 0, 0}, 0.5f}, {"tail", {0, 9, 0}, 0}}}};
+    a.clips = {{"Idle", 1.0f, true, "", {}},
+               {"Trot",
+                1.0f,
+                true,
+                "run",
+                {{"leg front", {40, 0, 0}, 0, {}},
+                 {"leg back", {40, 0, 0}, 0.5f, {}},
+                 {"tail", {0, 9, 0}, 0, {}}}}};
     s.finishBuild();
     EXPECT_EQ(logLinesContaining("horse: /clips/1/limbs/2/path: no child 'tail'"), 1);
     a.play("Trot");

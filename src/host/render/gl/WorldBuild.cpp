@@ -79,8 +79,19 @@ Mat4 posedMatrix(const Object& object, const Animation*& player) {
     Mat4 parentMatrix = identity4();
     player = nullptr;
     if (const Transform* parent = t.parent()) parentMatrix = posedMatrix(parent->object(), player);
-    if (player && player->isActiveAndEnabled())
-        rotation = rotation * Quaternion::euler(player->limbSwing(object));
+    if (player && player->isActiveAndEnabled()) {
+        // A limb turns in its parent's axes about its pivot, which stays where it was.
+        Vector3 pivot;
+        const Vector3 swing = player->limbSwing(object, &pivot);
+        if (swing != Vector3{}) {
+            const Vector3 s = t.localScale();
+            const Vector3 at =
+                position + rotation * Vector3{pivot.x * s.x, pivot.y * s.y, pivot.z * s.z};
+            const Quaternion turn = Quaternion::euler(swing);
+            position = at + turn * (position - at);
+            rotation = turn * rotation;
+        }
+    }
     for (const auto& c : object.components()) {
         const auto* anim = dynamic_cast<const Animation*>(c.get());
         if (!anim || !anim->isActiveAndEnabled()) continue;
@@ -237,7 +248,7 @@ void FrameBuilder::addParticles(const Scene& scene, DrawList& out) {
         d.color = {c.r, c.g, c.b, 1};
         d.emissive = {c.r * p.look.glow, c.g * p.look.glow, c.b * p.look.glow, 1};
         d.castsShadow = false;
-        d.centre = p.position;
+        d.centre = transformPoint(d.model, catalog_.centre(d.mesh));
         d.radius = catalog_.radius(d.mesh) * size;
         d.layer = Layer::World;
         out.opaque.push_back(std::move(d));
