@@ -82,10 +82,9 @@ class MeshRenderer : public Renderer {
     PrimitiveShape shape = PrimitiveShape::Cube;
     TextureRef texture;  // none: the colour alone
     // The generated shapes only (the unit primitives ignore them):
-    ShapeSize size;  // the shape's extent; an extrusion's width is size.x
-    static constexpr float kDefaultBevel = 0.05f;
-    float bevel = kDefaultBevel;  // edges cut back this far on bevelled boxes, wedges, extrusions
-    ShapeProfile profile;         // the extrusion's outline
+    ShapeSize size;        // the shape's extent; an extrusion's width is size.x
+    float bevel = 0.05f;   // edges cut back this far on bevelled boxes, wedges and extrusions
+    ShapeProfile profile;  // the extrusion's outline
     // Light of its own, added after the sun, the sky and the shadows: black for none. With a
     // pulse (cycles per second) it breathes between 70 % and full strength.
     Color emissive = Color::black();

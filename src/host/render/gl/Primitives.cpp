@@ -496,14 +496,6 @@ std::uint32_t MeshCatalog::meshOf(const MeshRenderer& m) {
     return add({m.shape, size, bevel, profile});
 }
 
-std::uint32_t MeshCatalog::meshOf(PrimitiveShape shape) {
-    if (!MeshRenderer::isGenerated(shape)) return std::uint32_t(shape);
-    ShapeKey key;
-    key.shape = shape;
-    key.bevel = usesBevel(shape) ? MeshRenderer::kDefaultBevel : 0;
-    return meshOf(key);
-}
-
 std::uint32_t MeshCatalog::meshOf(const ShapeKey& key) {
     const auto [first, last] =
         byHash_.equal_range(hashOf(key.shape, key.size, key.bevel, key.profile));

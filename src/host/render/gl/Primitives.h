@@ -50,8 +50,6 @@ class MeshCatalog {
     // The mesh a renderer draws, built the first time its shape is seen; no allocation after.
     std::uint32_t meshOf(const MeshRenderer& m);
     std::uint32_t meshOf(const ShapeKey& key);
-    // A shape at its default size (size 1 on every axis, the default bevel).
-    std::uint32_t meshOf(PrimitiveShape shape);
 
     std::size_t size() const { return entries_.size(); }
     const MeshGeometry& geometry(std::uint32_t id) const { return entries_[id].geometry; }

@@ -227,14 +227,17 @@ void FrameBuilder::addParticles(const Scene& scene, DrawList& out) {
         if (!(size > 0)) continue;
         MeshDraw d;
         d.shape = p.look.shape;
-        d.mesh = catalog_.meshOf(p.look.shape);
+        ShapeKey key;  // a generated shape at its default size
+        key.shape = p.look.shape;
+        d.mesh = catalog_.meshOf(key);
+        if (catalog_.geometry(d.mesh).indices.empty()) continue;
         d.model = fromTrs(p.position, Quaternion::identity(), {size, size, size});
         d.normal = normalMatrix(d.model);
         const Color c = particleColor(p);
         d.color = {c.r, c.g, c.b, 1};
         d.emissive = {c.r * p.look.glow, c.g * p.look.glow, c.b * p.look.glow, 1};
         d.castsShadow = false;
-        d.centre = transformPoint(d.model, catalog_.centre(d.mesh));
+        d.centre = p.position;
         d.radius = catalog_.radius(d.mesh) * size;
         d.layer = Layer::World;
         out.opaque.push_back(std::move(d));
