@@ -11,6 +11,7 @@
 #include "host/core/Object.h"
 #include "host/core/Scene.h"
 #include "host/render/MeshRenderer.h"
+#include "host/render/gl/FrameBuilder.h"
 #include "host/render/gl/Primitives.h"
 #include "host/scene/SceneManager.h"
 
@@ -313,6 +314,41 @@ TEST_F(VehicleLook, CarsOfEveryColourShareOneDrawAMesh) {
     run(1);
     EXPECT_EQ(cameraDraws(), draws);
     EXPECT_EQ(cameraTriangles() * 3, triangles);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace rendertest;
+
+class WheelsTurn : public RenderTest {};
+
+// The spinners turn the objects the wheel meshes sit on: from one frame to the next each wheel
+// keeps its axle and turns about it.
+TEST_F(WheelsTurn, EveryWheelShownTurnsAboutItsAxle) {
+    load("wheels_turn.json");
+    std::vector<const host::MeshRenderer*> wheels;
+    for (host::Component* c : host::scenes().current()->componentsInOrder())
+        if (auto* m = dynamic_cast<host::MeshRenderer*>(c); m && m->shape == PrimitiveShape::Wheel)
+            wheels.push_back(m);
+    ASSERT_EQ(wheels.size(), 8u);
+    run(1);
+    std::vector<host::gl::Mat4> before;
+    for (const auto* w : wheels) before.push_back(host::gl::FrameBuilder::drawMatrix(w->object()));
+    run(1);
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+        const host::gl::Mat4 a = before[i];
+        const host::gl::Mat4 b = host::gl::FrameBuilder::drawMatrix(wheels[i]->object());
+        const Vector3 axleA = Vector3{a[4], a[5], a[6]}.normalized();
+        const Vector3 axleB = Vector3{b[4], b[5], b[6]}.normalized();
+        const Vector3 spokeA = Vector3{a[0], a[1], a[2]}.normalized();
+        const Vector3 spokeB = Vector3{b[0], b[1], b[2]}.normalized();
+        const std::string path = wheels[i]->object().transform().parent()->object().name + "/" +
+                                 wheels[i]->object().name;
+        EXPECT_GT(host::dot(axleA, axleB), 0.9999f) << path << " keeps its axle";
+        EXPECT_LT(host::dot(spokeA, spokeB), 0.999f) << path << " turns";
+    }
 }
 
 }  // namespace
