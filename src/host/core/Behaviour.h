@@ -18,13 +18,15 @@
 namespace host {
 
 class Behaviour : public Component {
-public:
+  public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnGUI() {}
+    // These three, when a type leaves them out, note it on their first call: the frame loop
+    // then passes the behaviour by (a town's walkers and spinners have no LateUpdate or OnGUI).
+    virtual void Update() { hasUpdate_ = false; }
+    virtual void LateUpdate() { hasLateUpdate_ = false; }
+    virtual void OnGUI() { hasOnGui_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -41,13 +43,13 @@ public:
 
     bool started() const { return started_; }
 
-protected:
+  protected:
     void onAwake() override { Awake(); }
     void onActivated() override { OnEnable(); }
     void onDeactivated() override;
     void onDetached() override;
 
-private:
+  private:
     friend class Scene;
     void stepRoutines();
     void sweepRoutines();
@@ -57,6 +59,7 @@ private:
         bool cancelled = false;
     };
     bool started_ = false;
+    bool hasUpdate_ = true, hasLateUpdate_ = true, hasOnGui_ = true;
     int running_ = 0;  // >0 while one of this behaviour's routines is executing
     std::list<Entry> routines_;
 };

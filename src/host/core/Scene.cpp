@@ -240,7 +240,8 @@ void Scene::update() {
         b->Start();
     }
     for (Behaviour* b : list)
-        if (b->started_ && b->isActiveAndEnabled() && !b->object().destroyed_) b->Update();
+        if (b->hasUpdate_ && b->started_ && b->isActiveAndEnabled() && !b->object().destroyed_)
+            b->Update();
 }
 
 void Scene::stepRoutines() {
@@ -255,7 +256,8 @@ void Scene::stepRoutines() {
 
 void Scene::lateUpdate() {
     for (Behaviour* b : liveBehaviours())
-        if (b->started_ && b->isActiveAndEnabled() && !b->object().destroyed_) b->LateUpdate();
+        if (b->hasLateUpdate_ && b->started_ && b->isActiveAndEnabled() && !b->object().destroyed_)
+            b->LateUpdate();
 }
 
 void Scene::present() {
@@ -265,7 +267,7 @@ void Scene::present() {
 
 void Scene::onGui(const std::function<void()>& beforeEach) {
     for (Behaviour* b : liveBehaviours()) {
-        if (!b->isActiveAndEnabled() || b->object().destroyed_) continue;
+        if (!b->hasOnGui_ || !b->isActiveAndEnabled() || b->object().destroyed_) continue;
         if (beforeEach) beforeEach();
         b->OnGUI();
     }

@@ -199,6 +199,9 @@ struct PhysicsBackend::Impl {
     // The records of the maps above in id order, for the passes of every step.
     std::vector<ColliderRec*> colliderList;
     std::vector<BodyRec*> bodyList;
+    // The bodies with wheels or a vehicle still to take down, by id: the wheel passes of a
+    // town's traffic need not walk every car and walker.
+    std::vector<BodyRec*> wheeledList;
     bool listsDirty = true;
     // Between full passes the sync looks at what rides bodies and at characters every step, and
     // at scenery (objects of their own with no body) by the root of its hierarchy: while nothing
@@ -653,7 +656,11 @@ struct PhysicsBackend::Impl {
             }
             if (w->body) w->body->wheels.push_back(w.get());
         }
-        for (auto& [id, b] : bodies) b->vehicleDirty = true;
+        wheeledList.clear();
+        for (auto& [id, b] : bodies) {
+            b->vehicleDirty = true;
+            if (!b->wheels.empty() || b->vehicle) wheeledList.push_back(b.get());
+        }
         structureDirty = false;
         groupsDirty = true;
     }
@@ -726,7 +733,7 @@ struct PhysicsBackend::Impl {
         syncColliders();
         for (BodyRec* b : bodyList) syncBody(*b, forStep);
         if (forStep)
-            for (BodyRec* b : bodyList) syncWheels(*b, lastStep);
+            for (BodyRec* b : wheeledList) syncWheels(*b, lastStep);
         retired.clear();
         syncedChanges = Transform::changeCount();
         syncedParents = Transform::parentChangeCount();
@@ -774,7 +781,7 @@ struct PhysicsBackend::Impl {
             b->stepCenter = b->body->getCenterOfMassPosition();
         }
         if (recording) recordCalls();
-        for (BodyRec* b : bodyList)
+        for (BodyRec* b : wheeledList)
             if (b->vehicle && b->inWorld && !b->kinematic) b->vehicle->update(dt);
         world.stepSimulation(dt, 0, dt);
         for (BodyRec* b : bodyList) {
@@ -1035,6 +1042,8 @@ void PhysicsBackend::removeBody(Rigidbody& rb) {
     for (auto& [id, w] : m.wheels)
         if (w->body == b) w->body = nullptr;
     // Shapes stay with their collider records; the compound goes with the body.
+    auto& wheeled = m.wheeledList;
+    wheeled.erase(std::remove(wheeled.begin(), wheeled.end(), b), wheeled.end());
     m.bodyOf.erase(it);
     m.bodies.erase(b->id);
     m.listsDirty = true;

@@ -79,6 +79,26 @@ TEST_F(VehicleTest, StandsOnItsWheels) {
     EXPECT_NEAR(hit.force, 1200 * 9.81f / 4, 1200 * 9.81f / 4 * 0.2f);
 }
 
+// Wheels and wheeled bodies come and go during play: the chassis whose wheels are switched off
+// sinks onto its box, a car destroyed outright takes its vehicle with it, and the car left
+// keeps standing on its wheels and drives.
+TEST_F(VehicleTest, WheelsSwitchedOffOrDestroyedWithTheirCarLeaveTheOtherCarDriving) {
+    Object& a = car({0, 1, 0});
+    Object& b = car({10, 1, 0});
+    Object& c = car({-10, 1, 0});
+    frames(60);
+    const float standing = a.transform().position().y;
+    for (WheelCollider* w : wheels(a)) w->setEnabled(false);
+    scene.destroy(b);
+    frames(90);
+    for (WheelCollider* w : wheels(a)) EXPECT_FALSE(w->isGrounded());
+    EXPECT_LT(a.transform().position().y, standing - 0.1f);  // down on its box
+    for (WheelCollider* w : wheels(c)) EXPECT_TRUE(w->isGrounded());
+    drive(c, 700, 0, 0);
+    frames(120);
+    EXPECT_GT(forwardSpeed(c), 3);
+}
+
 TEST_F(VehicleTest, CarAcceleratesUnderMotorTorqueAndBrakesToAStop) {
     Object& c = car();
     frames(30);
