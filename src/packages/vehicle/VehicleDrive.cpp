@@ -115,7 +115,7 @@ void VehicleDrive::Update() {
     if (underControl()) puffExhaust(in.race, dt);
 }
 
-// Grey puffs from behind the rear wheels, thicker with the race button held. Drawing only.
+// Small grey puffs from behind the rear wheels, more with the race button held. Drawing only.
 void VehicleDrive::puffExhaust(bool racing, float dt) {
     host::Vector3 rear;
     int wheels = 0;
@@ -123,7 +123,7 @@ void VehicleDrive::puffExhaust(bool racing, float dt) {
         if (const host::WheelCollider* wheel = w.get())
             rear += wheel->transform().position(), ++wheels;
     if (wheels == 0) return;
-    exhaustOwed_ += (racing ? 24.0f : 6.0f) * dt;
+    exhaustOwed_ += (racing ? 14.0f : 4.0f) * dt;
     const int puffs = int(exhaustOwed_);
     if (puffs == 0) return;
     exhaustOwed_ -= float(puffs);
@@ -132,14 +132,15 @@ void VehicleDrive::puffExhaust(bool racing, float dt) {
     const host::Vector3 pipe = rear * (1.0f / float(wheels)) + back * 0.9f + t.right() * 0.3f;
     host::ParticleLook puff;
     puff.shape = host::PrimitiveShape::Sphere;
-    puff.lifetime.value = 0.7f;
+    puff.lifetime.value = 0.6f;
     puff.speed = 1.2f;
     puff.spread = 20;
     puff.gravity = -0.8f;  // warm: it rises
     puff.startColor = {0.42f, 0.42f, 0.44f, 1};
     puff.endColor = {0.72f, 0.72f, 0.74f, 1};
-    puff.startSize = 0.12f;
-    puff.endSize = 0.26f;
+    // Shrinking as it lightens: the puff thins out rather than piling up behind the car.
+    puff.startSize = 0.16f;
+    puff.endSize = 0.05f;
     host::emitParticles(scene(), puff, pipe, back + host::Vector3{0, 0.3f, 0}, puffs);
 }
 
