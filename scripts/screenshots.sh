@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Regenerates the level screenshots (docs/screenshots by default): every level of the game's
-# ladder at its start and half-way through the autopilot's winning run, taken in a window
+# Regenerates the screenshots (docs/screenshots by default): every level of the game's ladder at
+# its start and half-way through the autopilot's winning run, every ladder's main menu, the level
+# list, a result dialog, and the first level of each mission ladder half-way, taken in a window
 # without a display. The autopilot first plays each level headless to learn how long its run
 # takes, then plays it again in the window up to the frame of each picture.
 #
@@ -16,6 +17,33 @@ mkdir -p "$out"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# Half-way through the autopilot's run of LEVEL of LADDER, saved as OUT.
+half_way() {
+    local ladder=$1 level=$2 shot=$3 line frames
+    line=$("$game" --headless --quiet --ladder "$ladder" --autoplay "$level")
+    frames=$(sed -n 's/.*: won in \([0-9]*\) frames.*/\1/p' <<<"$line")
+    [ -n "$frames" ] || { echo "screenshots: $line" >&2; exit 1; }
+    "$game" --quiet --ladder "$ladder" --autoplay "$level" --screen "$size" \
+        --frames $((frames / 2)) --prefs "$work/prefs.txt" --screenshot "$shot"
+}
+
+# The menus, a few seconds into their showcase's turn.
+for ladder in game pizza horse excavator air; do
+    "$game" --quiet --ladder "$ladder" --screen "$size" --frames 240 --prefs "$work/prefs.txt" \
+        --screenshot "$out/menu-$ladder.png"
+done
+"$game" --quiet --scene levelselection --screen "$size" --frames 30 --prefs "$work/prefs.txt" \
+    --screenshot "$out/level-list.png"
+# Level 1 won: the success dialog over the town.
+printf '10 tap %d %d\n60 call "Main Camera" GameDialogs Dia_Success\n' \
+    $((${size%x*} / 2)) $((${size#*x} * 150 / 720)) >"$work/dialog.script"
+"$game" --quiet --scene level1 --screen "$size" --script "$work/dialog.script" --frames 140 \
+    --prefs "$work/prefs.txt" --screenshot "$out/dialog-success.png"
+for ladder in pizza horse excavator air; do
+    half_way "$ladder" level1 "$out/$ladder-level1-mid.png"
+done
+echo "screenshots: menus, level list, dialog and the mission ladders"
 
 levels=$(grep -o '"name": *"level[0-9]*"' scenes/ladder.json | grep -o 'level[0-9]*')
 for level in $levels; do

@@ -1,5 +1,6 @@
-// Draws the few images the game needs (steering wheel, pads, arrows, lock and life icons, radar)
-// as PNG files, so that a fresh checkout has every texture without any art being shipped.
+// Draws the images the game needs (steering wheel, pads, arrows, lock and life icons, radar, and
+// the town's materials: road, pavement, grass, facades, roofs, trees) as PNG files, so that a fresh
+// checkout has every texture without any art being shipped.
 //
 //   gen_images OUTPUT_DIR NAME...    writes OUTPUT_DIR/NAME.png for each NAME
 //   gen_images --list                 prints the names it can draw
@@ -285,6 +286,221 @@ host::Bitmap radarMarker() {
     return p.image;
 }
 
+// ---- The town's materials. Each tiles seamlessly (what leaves the right edge comes back at the
+// left), is a power of two on a side for every GL's mip-maps, and is mostly light: the mesh's
+// colour tints it, so one facade serves buildings of every colour.
+
+// Value noise in [0, 1] on a lattice of `cells` across a `size`-pixel image, wrapping round.
+float noise(float x, float y, int cells, int size, unsigned seed) {
+    auto hash = [seed](int i, int j) {
+        unsigned h = unsigned(i) * 374761393u + unsigned(j) * 668265263u + seed * 2246822519u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return float((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
+    };
+    const float fx = x * cells / size, fy = y * cells / size;
+    const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
+    const float tx = fx - ix, ty = fy - iy;
+    const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+    auto at = [&](int i, int j) {
+        return hash(((i % cells) + cells) % cells, ((j % cells) + cells) % cells);
+    };
+    const float a = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * sx;
+    const float b = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * sx;
+    return a + (b - a) * sy;
+}
+
+// A few octaves of noise: grain that has both blotches and speckle.
+float grain(float x, float y, int size, unsigned seed) {
+    return 0.5f * noise(x, y, 4, size, seed) + 0.3f * noise(x, y, 16, size, seed + 1) +
+           0.2f * noise(x, y, 64, size, seed + 2);
+}
+
+Rgba scaled(Rgba c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+// Every pixel of a `size` x `size` image: `colour` of its centre.
+host::Bitmap surface(int size, const std::function<Rgba(P)>& colour) {
+    Painter p(size, size);
+    p.fill([](P) { return -1.0f; }, colour);
+    return p.image;
+}
+
+const Rgba kAsphalt{0.26f, 0.26f, 0.27f, 1};
+const Rgba kPaint{0.93f, 0.93f, 0.9f, 1};
+
+host::Bitmap asphalt() {
+    return surface(256,
+                   [](P q) { return scaled(kAsphalt, 0.8f + 0.4f * grain(q.x, q.y, 256, 7)); });
+}
+
+// A road 14 m across and 12 m of its length (u across, v along): lines a quarter metre wide, one
+// near either side and a dashed centre line, a 4 m dash in every 12 m.
+host::Bitmap road() {
+    Painter p(256, 512);
+    p.fill([](P) { return -1.0f; },
+           [](P q) { return scaled(kAsphalt, 0.8f + 0.4f * grain(q.x, q.y * 0.5f, 256, 7)); });
+    const float perMetre = 256 / 14.0f;
+    const float edge = 0.45f * perMetre, line = 0.125f * perMetre;
+    p.fill(roundedBox({edge, 256}, {line, 300}, 0), kPaint);
+    p.fill(roundedBox({256 - edge, 256}, {line, 300}, 0), kPaint);
+    p.fill(roundedBox({128, 256}, {line, 2 * 512 / 12.0f}, 0), kPaint);
+    return p.image;
+}
+
+// Zebra stripes: a copy is one metre across, half of it paint, and spans the crossing's depth.
+host::Bitmap crossing() {
+    Painter p(128, 128);
+    p.fill([](P) { return -1.0f; },
+           [](P q) { return scaled(kAsphalt, 0.8f + 0.4f * grain(q.x, q.y, 128, 9)); });
+    p.fill(roundedBox({64, 64}, {32, 70}, 0), kPaint);
+    return p.image;
+}
+
+// Square slabs, four to a copy, with darker joints.
+host::Bitmap paving() {
+    return surface(256, [](P q) {
+        const int i = int(q.x) / 64, j = int(q.y) / 64;
+        const float fx = std::fmod(q.x, 64.0f), fy = std::fmod(q.y, 64.0f);
+        const bool joint = fx < 2.5f || fy < 2.5f;
+        const float slab = 0.9f + 0.1f * noise(float(i), float(j), 4, 4, 11);
+        const float k = joint ? 0.62f : slab * (0.88f + 0.14f * grain(q.x, q.y, 256, 12));
+        return scaled({0.78f, 0.76f, 0.72f, 1}, k);
+    });
+}
+
+// Kerb stones, one to a copy, a joint at the left.
+host::Bitmap kerb() {
+    return surface(128, [](P q) {
+        const bool joint = q.x < 3;
+        const float k = joint ? 0.55f : 0.85f + 0.15f * grain(q.x, q.y, 128, 13);
+        return scaled({0.86f, 0.86f, 0.84f, 1}, k);
+    });
+}
+
+// Near white with blotches and blades: the ground's green colour gives it its hue.
+host::Bitmap grass() {
+    return surface(256, [](P q) {
+        const float g = grain(q.x, q.y, 256, 17);
+        const float blade = noise(q.x, q.y, 128, 256, 19);
+        return Rgba{0.8f + 0.25f * g - 0.1f * blade, 0.85f + 0.2f * g, 0.75f + 0.2f * g, 1};
+    });
+}
+
+// Brown furrows running up the trunk.
+host::Bitmap bark() {
+    return surface(128, [](P q) {
+        const float furrow = noise(q.x, q.y * 0.125f, 16, 128, 23);
+        const float k = 0.55f + 0.45f * furrow + 0.1f * grain(q.x, q.y, 128, 24);
+        return Rgba{0.55f * k, 0.42f * k, 0.3f * k, 1};
+    });
+}
+
+// Clumps of leaves, light and dark: the crown's green tints them.
+host::Bitmap leaves() {
+    return surface(256, [](P q) {
+        const float clump = noise(q.x, q.y, 16, 256, 29), leaf = noise(q.x, q.y, 64, 256, 31);
+        const float k = 0.55f + 0.3f * clump + 0.25f * leaf;
+        return Rgba{0.85f * k, k, 0.8f * k, 1};
+    });
+}
+
+// A flat roof: gravel with a lighter parapet round the edge of each copy.
+host::Bitmap roof() {
+    return surface(256, [](P q) {
+        const float k =
+            0.7f + 0.3f * grain(q.x, q.y, 256, 37) + 0.1f * noise(q.x, q.y, 128, 256, 38);
+        return scaled({0.62f, 0.6f, 0.58f, 1}, k);
+    });
+}
+
+const Rgba kGlass{0.28f, 0.36f, 0.45f, 1};
+const Rgba kFrame{0.95f, 0.95f, 0.93f, 1};
+
+// A window with its frame, sill and a paler reflection across the top of the glass.
+void window(Painter& p, P centre, P half) {
+    p.fill(roundedBox(centre, {half.x + 4, half.y + 4}, 1), kFrame);
+    p.fill(roundedBox(centre, half, 0), shade({0.45f, 0.55f, 0.65f, 1}, kGlass, centre.y + half.y));
+    p.fill(roundedBox({centre.x, centre.y}, {2, half.y}, 0), kFrame);  // the mullion
+    p.fill(roundedBox({centre.x, centre.y + half.y + 6}, {half.x + 7, 3}, 1),
+           {0.7f, 0.7f, 0.68f, 1});
+}
+
+// Rendered wall, light so that the building's colour shows through.
+std::function<Rgba(P)> plaster(unsigned seed) {
+    return [seed](P q) {
+        return scaled({0.95f, 0.94f, 0.92f, 1}, 0.9f + 0.1f * grain(q.x, q.y, 256, seed));
+    };
+}
+
+// One floor (3 m) of a 4 m bay of a house: two windows.
+host::Bitmap facade() {
+    Painter p(256, 256);
+    p.fill([](P) { return -1.0f; }, plaster(41));
+    window(p, {64, 110}, {34, 56});
+    window(p, {192, 110}, {34, 56});
+    p.fill(roundedBox({128, 252}, {130, 4}, 0), {0.75f, 0.74f, 0.72f, 1});  // floor band
+    return p.image;
+}
+
+// One floor of flats, a 4 m bay: a wide window and a balcony with its rail.
+host::Bitmap facadeFlats() {
+    Painter p(256, 256);
+    p.fill([](P) { return -1.0f; }, plaster(43));
+    window(p, {128, 100}, {88, 52});
+    p.fill(roundedBox({128, 206}, {120, 26}, 2), {0.8f, 0.8f, 0.78f, 1});  // balcony slab
+    for (float x = 16; x < 250; x += 16)
+        p.fill(roundedBox({x, 196}, {2, 18}, 0), {0.35f, 0.35f, 0.38f, 1});
+    p.fill(roundedBox({128, 176}, {120, 3}, 1), {0.35f, 0.35f, 0.38f, 1});  // rail
+    return p.image;
+}
+
+// An office floor: a band of glass between spandrels.
+host::Bitmap facadeOffice() {
+    Painter p(256, 256);
+    p.fill([](P) { return -1.0f; }, plaster(47));
+    p.fill(roundedBox({128, 112}, {130, 88}, 0), shade({0.55f, 0.65f, 0.75f, 1}, kGlass, 200));
+    for (float x = 0; x <= 256; x += 64)
+        p.fill(roundedBox({x, 112}, {3, 88}, 0), {0.6f, 0.62f, 0.65f, 1});
+    return p.image;
+}
+
+// A street front 4 m high, a 4 m bay: a door beside a shop window under a fascia.
+host::Bitmap shopfront() {
+    Painter p(256, 256);
+    p.fill([](P) { return -1.0f; }, plaster(53));
+    p.fill(roundedBox({128, 40}, {128, 22}, 0), {0.7f, 0.25f, 0.2f, 1});  // fascia
+    p.fill(roundedBox({150, 150}, {86, 70}, 2), kFrame);
+    p.fill(roundedBox({150, 150}, {80, 64}, 0),
+           shade({0.5f, 0.6f, 0.7f, 1}, kGlass, 220));  // window
+    p.fill(roundedBox({34, 170}, {24, 86}, 2), kFrame);
+    p.fill(roundedBox({34, 172}, {19, 82}, 0), {0.42f, 0.26f, 0.16f, 1});  // door
+    p.fill(circle({48, 172}, 3), {0.85f, 0.75f, 0.3f, 1});                 // handle
+    p.fill(roundedBox({128, 254}, {130, 4}, 0), {0.5f, 0.5f, 0.5f, 1});    // plinth
+    return p.image;
+}
+
+// The ground floor of a house or flats, 4 m high: the front door with steps and a window.
+host::Bitmap entrance() {
+    Painter p(256, 256);
+    p.fill([](P) { return -1.0f; }, plaster(59));
+    window(p, {180, 130}, {38, 54});
+    p.fill(roundedBox({64, 160}, {34, 92}, 3), kFrame);
+    p.fill(roundedBox({64, 164}, {28, 86}, 0), {0.25f, 0.3f, 0.42f, 1});   // door
+    p.fill(roundedBox({64, 110}, {20, 20}, 0), {0.45f, 0.55f, 0.65f, 1});  // its glass
+    p.fill(circle({84, 168}, 3), {0.85f, 0.75f, 0.3f, 1});
+    p.fill(roundedBox({128, 252}, {130, 5}, 0), {0.55f, 0.55f, 0.55f, 1});  // plinth
+    return p.image;
+}
+
+// Slats of painted wood, for benches and bus-stop seats.
+host::Bitmap wood() {
+    return surface(64, [](P q) {
+        const float k = 0.75f + 0.25f * noise(q.x * 0.25f, q.y, 16, 64, 61);
+        return Rgba{0.62f * k, 0.45f * k, 0.3f * k, 1};
+    });
+}
+
 host::Bitmap whitePixel() {
     host::Bitmap b(1, 1);
     std::fill(b.rgba.begin(), b.rgba.end(), std::uint8_t{255});
@@ -346,6 +562,21 @@ const std::map<std::string, std::function<host::Bitmap()>>& recipes() {
         {"radar_player", radarPlayer},
         {"radar_marker", radarMarker},
         {"white", whitePixel},
+        {"asphalt", asphalt},
+        {"road", road},
+        {"crossing", crossing},
+        {"paving", paving},
+        {"kerb", kerb},
+        {"grass", grass},
+        {"bark", bark},
+        {"leaves", leaves},
+        {"roof", roof},
+        {"facade", facade},
+        {"facade_flats", facadeFlats},
+        {"facade_office", facadeOffice},
+        {"shopfront", shopfront},
+        {"entrance", entrance},
+        {"wood", wood},
     };
     return r;
 }

@@ -28,6 +28,7 @@ namespace {
 constexpr int kStickFinger = 6;
 constexpr int kBrakeFinger = 2;
 constexpr std::string_view kStickName = "Move_Turn_Joystick";
+constexpr float kReach = 1.0f;  // metres from a way-point that count as there
 
 // What the story wants the walker to touch, most urgent first.
 constexpr std::array<std::string_view, 6> kTargets{"Pizza Counter",   "DriveCar",
@@ -114,9 +115,19 @@ bool JoystickPilot::walk(host::Scene& scene, Fingers& fingers) {
     const float radius = 0.5f * std::min(area.width, area.height);
     const host::Vector2 centre{area.x + area.width / 2, area.y + area.height / 2};
     const host::Transform& t = walker->transform();
+    if (routeOf_ != walker->object().name) {
+        std::string problem;
+        routeOf_ = walker->object().name;
+        route_ = routeFor(scene, routeOf_, problem);
+        next_ = 0;
+    }
+    while (next_ < route_.points.size() &&
+           flat(route_.points[next_].position - t.position()).magnitude() < kReach)
+        ++next_;
+    const host::Vector3 aim = next_ < route_.points.size() ? route_.points[next_].position
+                                                           : target->transform().position();
     const host::Vector2 axis =
-        holding_ ? stickFor(t.forward(), target->transform().position() - t.position())
-                 : host::Vector2{};
+        holding_ ? stickFor(t.forward(), aim - t.position()) : host::Vector2{};
     fingers.hold(kStickFinger, centre + axis * (radius * 0.98f));
     holding_ = true;
 
@@ -125,6 +136,9 @@ bool JoystickPilot::walk(host::Scene& scene, Fingers& fingers) {
     std::snprintf(text, sizeof text, "'%s' at (%.1f, %.1f, %.1f) walking to '%s'",
                   walker->object().path().c_str(), p.x, p.y, p.z, target->path().c_str());
     where_ = text;
+    if (next_ < route_.points.size())
+        where_ += ", way-point " + std::to_string(next_ + 1) + " of " +
+                  std::to_string(route_.points.size());
     return true;
 }
 

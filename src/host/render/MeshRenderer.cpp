@@ -82,7 +82,8 @@ void MeshRenderer::bind(Binder<MeshRenderer>& b) {
         .field("bevel", &MeshRenderer::bevel)
         .field("profile", &MeshRenderer::profile)
         .field("emissive", &MeshRenderer::emissive)
-        .field("pulse", &MeshRenderer::pulse);
+        .field("pulse", &MeshRenderer::pulse)
+        .field("tileSize", &MeshRenderer::tileSize);
 }
 
 Color MeshRenderer::emissiveAt(double seconds) const {
@@ -121,6 +122,25 @@ void MeshRenderer::localBox(Vector3& lo, Vector3& hi) const {
     for (const Vector2& p : profile.points) {
         lo.y = std::min(lo.y, p.y), hi.y = std::max(hi.y, p.y);
         lo.z = std::min(lo.z, p.x), hi.z = std::max(hi.z, p.x);
+    }
+}
+
+MeshRenderer::Repeats MeshRenderer::textureRepeats(Vector3 worldScale) const {
+    const Vector3 e = shapeSize(shape);
+    const float wx = std::fabs(e.x * worldScale.x), wy = std::fabs(e.y * worldScale.y),
+                wz = std::fabs(e.z * worldScale.z);
+    const auto across = [&](float metres) { return tileSize.x > 0 ? metres / tileSize.x : 1.0f; };
+    const auto up = [&](float metres) { return tileSize.y > 0 ? metres / tileSize.y : 1.0f; };
+    switch (shape) {
+        case PrimitiveShape::Cylinder:
+        case PrimitiveShape::Capsule:
+        case PrimitiveShape::Sphere: {
+            // Round shapes wrap the texture around them: across is the way round.
+            const float around = kPi * 0.5f * (wx + wz);
+            return {across(around), up(wy), across(around), up(wy)};
+        }
+        default:
+            return {across(wx), up(wy), across(wz), up(wz)};
     }
 }
 

@@ -89,6 +89,10 @@ class MeshRenderer : public Renderer {
     // pulse (cycles per second) it breathes between 70 % and full strength.
     Color emissive = Color::black();
     float pulse = 0;
+    // Metres of a face that one copy of the texture covers, across and up (on a top face:
+    // across and along z); 0 stretches the texture once over the face that way. A road's
+    // markings repeat along its length, a facade's windows floor by floor from the ground.
+    Vector2 tileSize{0, 0};
 
     // Unit shapes centred on the object: cube, sphere 1 across; cylinder and capsule 1 across
     // and 2 tall; plane 10 x 10 in x-z; quad 1 x 1 in x-y.
@@ -99,6 +103,12 @@ class MeshRenderer : public Renderer {
     Bounds bounds() const override;
     // The emissive colour at `seconds` into the level, the pulse applied.
     Color emissiveAt(double seconds) const;
+    // Copies of the texture across each kind of face of this renderer at a world scale:
+    // faces facing x, y (as v) and z, faces facing y along z (as v). 1 where not tiled.
+    struct Repeats {
+        float x = 1, y = 1, zAcross = 1, zAlong = 1;  // x and zAcross as u, y and zAlong as v
+    };
+    Repeats textureRepeats(Vector3 worldScale) const;
 
     static void bind(Binder<MeshRenderer>& b);
 };

@@ -13,6 +13,14 @@ set(hold_race_rows
   "5 200 failed"
   "6 200 failed"
   "7 200 timesup"
+  "8 300 timesup"
+  "9 200 timesup"
+  "10 200 timesup"
+  "11 200 timesup"
+  "12 200 timesup"
+  "13 300 timesup"
+  "14 200 timesup"
+  "15 200 timesup"
 )
 
 foreach(row ${hold_race_rows})
@@ -33,3 +41,17 @@ foreach(row ${hold_race_rows})
   haulage_scenario(levels_hold_race_${level}
     ARGS --headless --quiet --scene level${level} --script ${script} EXIT 0)
 endforeach()
+
+# The same check against a planted ring course whose ten rings lie straight ahead of the truck:
+# there holding race wins, and the check says so. The rows above can see such a level.
+set(script ${CMAKE_CURRENT_BINARY_DIR}/hold_race_straight_course.script)
+math(EXPR last "10 + (300 + 2) * 60")
+file(WRITE ${script}
+  "# Generated from tests/scenarios/hold_race/scenarios.cmake: a straight course, race held alone.\n"
+  "10 tap 640 150\n"
+  "20 touch 1 began 1205 105\n"
+  "${last} expect active Canvas/dialogs/success false\n")
+haulage_scenario(levels_hold_race_catches_a_straight_course
+  ARGS --headless --quiet --scene ${PROJECT_SOURCE_DIR}/tests/fixtures/levels/straight_ring_course.json
+       --index 10 --script ${script}
+  EXIT 1 OUTPUT "expected false, found true")

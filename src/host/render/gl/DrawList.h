@@ -40,6 +40,7 @@ struct MeshDraw {
     Color emissive = Color::black();
     TextureRef texture;
     bool castsShadow = true;
+    MeshRenderer::Repeats repeats;  // of the texture across its faces
     Vector3 centre;    // world position: the middle of its bounding sphere, and for sorting
     float radius = 0;  // of the bounding sphere, world units
     Layer layer = Layer::World;

@@ -90,6 +90,8 @@ MeshInstance instanceOf(const MeshDraw& d) {
     std::copy(d.normal.begin(), d.normal.end(), i.normal);
     i.color[0] = d.color.r, i.color[1] = d.color.g, i.color[2] = d.color.b, i.color[3] = d.color.a;
     i.emissive[0] = d.emissive.r, i.emissive[1] = d.emissive.g, i.emissive[2] = d.emissive.b;
+    i.repeats[0] = d.repeats.x, i.repeats[1] = d.repeats.y;
+    i.repeats[2] = d.repeats.zAcross, i.repeats[3] = d.repeats.zAlong;
     return i;
 }
 
@@ -516,7 +518,7 @@ void GlRenderer::Impl::drawCalls(CameraCalls range, bool blend) {
         const MeshProgram& p = c.texture ? meshProgram : plainProgram;
         if (used != &p) gl.UseProgram(p.id), used = &p;
         if (c.blend) gl.DepthMask(GL_FALSE);
-        if (c.texture) gl.BindTexture(GL_TEXTURE_2D, textures.get(gl, c.textureRef));
+        if (c.texture) gl.BindTexture(GL_TEXTURE_2D, textures.get(gl, c.textureRef, Wrap::Repeat));
         meshes.draw(gl, c.mesh, c.first, c.count);
         ++stats.draws;
         stats.triangles += std::uint64_t(meshes.triangles(c.mesh)) * c.count;

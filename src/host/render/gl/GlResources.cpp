@@ -13,7 +13,7 @@ namespace {
 // Attribute slots shared by the programs. Mesh instances use the colour slot and the ones
 // after it for their matrices.
 constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kColor = 3, kModel = 4, kNormalMatrix = 8,
-                 kShade = 11, kEmissive = 12;
+                 kShade = 11, kEmissive = 12, kRepeats = 13;
 
 // The one place the shading language version is chosen: the shader texts below are written
 // for both OpenGL 3.3 core and OpenGL ES 3.0.
@@ -42,6 +42,7 @@ in vec3 aNormal1;
 in vec3 aNormal2;
 in float aShade;
 in vec3 aEmissive;
+in vec4 aRepeats;
 uniform mat4 uViewProjection;
 uniform vec4 uEye;
 uniform vec3 uSun;
@@ -68,7 +69,12 @@ void main() {
     // Pushed off the surface, more where the sun grazes it, so faces do not shadow themselves.
     vec3 offset = n * (0.04 + 0.08 * (1.0 - clamp(facing, 0.0, 1.0)));
     vShadow = (uShadowMatrix * vec4(world.xyz + offset, 1.0)).xyz;
-    vUv = aUv;
+    // Copies of the texture across this face (which kind of face: by its normal), counted
+    // from the face's lower edge, where a facade's ground floor is.
+    vec3 facing3 = abs(aNormal);
+    vec2 repeats = facing3.y >= max(facing3.x, facing3.z) ? aRepeats.xw
+                 : (facing3.x >= facing3.z ? aRepeats.zy : aRepeats.xy);
+    vUv = vec2(aUv.x * repeats.x, 1.0 - (1.0 - aUv.y) * repeats.y);
     vAlpha = aColor.a;
     gl_Position = uViewProjection * world;
 }
@@ -191,6 +197,7 @@ GLuint link(const Api& gl, const char* vs, const char* fs, std::string& error,
     for (GLuint i = 0; i < 3; ++i)
         gl.BindAttribLocation(p, kNormalMatrix + i, ("aNormal" + std::to_string(i)).c_str());
     gl.BindAttribLocation(p, kEmissive, "aEmissive");
+    gl.BindAttribLocation(p, kRepeats, "aRepeats");
     gl.LinkProgram(p);
     gl.DeleteShader(v);
     gl.DeleteShader(f);
@@ -264,7 +271,7 @@ bool MeshBank::init(const Api& gl, const MeshCatalog& catalog, std::string& erro
     gl.BindBuffer(GL_ARRAY_BUFFER, instances_);
     // Per instance: the colour, the matrices and the glow (the shade between them is per vertex).
     for (GLuint a : {kColor, kModel, kModel + 1, kModel + 2, kModel + 3, kNormalMatrix,
-                     kNormalMatrix + 1, kNormalMatrix + 2, kEmissive}) {
+                     kNormalMatrix + 1, kNormalMatrix + 2, kEmissive, kRepeats}) {
         gl.EnableVertexAttribArray(a);
         gl.VertexAttribDivisor(a, 1);
     }
@@ -330,6 +337,8 @@ void MeshBank::draw(const Api& gl, std::uint32_t mesh, std::uint32_t first,
                            at(offsetof(MeshInstance, color)));
     gl.VertexAttribPointer(kEmissive, 3, GL_FLOAT, GL_FALSE, stride,
                            at(offsetof(MeshInstance, emissive)));
+    gl.VertexAttribPointer(kRepeats, 4, GL_FLOAT, GL_FALSE, stride,
+                           at(offsetof(MeshInstance, repeats)));
     gl.DrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
                              reinterpret_cast<const void*>(r.offset), GLsizei(count));
 }
@@ -358,13 +367,20 @@ GLuint TextureCache::upload(const Api& gl, const Texture& t) {
     return id;
 }
 
-GLuint TextureCache::get(const Api& gl, const TextureRef& t) {
+GLuint TextureCache::get(const Api& gl, const TextureRef& t, Wrap wrap) {
     if (!t) return white_;
     auto it = entries_.find(t.get());
-    if (it != entries_.end()) return it->second.id;
-    const GLuint id = upload(gl, *t);
-    entries_.emplace(t.get(), Entry{t, id});
-    return id;
+    if (it == entries_.end()) it = entries_.emplace(t.get(), Entry{t, upload(gl, *t)}).first;
+    Entry& e = it->second;
+    if (e.wrap != wrap) {
+        // Rare: a texture shown both on a mesh and as a sprite switches when the use does.
+        const GLint mode = wrap == Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        gl.BindTexture(GL_TEXTURE_2D, e.id);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
+        e.wrap = wrap;
+    }
+    return e.id;
 }
 
 void TextureCache::purge(const Api& gl) {

@@ -16,13 +16,15 @@
 
 namespace host::gl {
 
-// What each instance of a mesh draw carries: its object-to-world matrix, the normal matrix
-// and its colour, and the light it gives off.
+// What each instance of a mesh draw carries: its object-to-world matrix, the normal matrix,
+// its colour, the light it gives off and how often its texture repeats across its faces
+// (MeshRenderer::Repeats).
 struct MeshInstance {
     float model[16];
     float normal[9];
     float color[4];
     float emissive[3];
+    float repeats[4];
 };
 
 // Lit meshes, drawn instanced: position, normal and texture coordinates per vertex; matrices
@@ -74,11 +76,16 @@ class MeshBank {
     std::vector<Range> ranges_;
 };
 
+// Meshes tile their textures; sprites, text and the UI stop at the edge, so that a glyph or
+// an icon never picks up the far side's texels.
+enum class Wrap { Clamp, Repeat };
+
 class TextureCache {
   public:
     bool init(const Api& gl);
-    // The GL texture of `t` (uploaded on first use), or plain white for null.
-    GLuint get(const Api& gl, const TextureRef& t);
+    // The GL texture of `t` (uploaded on first use, mip-mapped), or plain white for null,
+    // bound to GL_TEXTURE_2D when its wrap had to change.
+    GLuint get(const Api& gl, const TextureRef& t, Wrap wrap = Wrap::Clamp);
     // Forgets textures that nothing but the cache holds any more.
     void purge(const Api& gl);
     std::size_t size() const { return entries_.size(); }
@@ -87,6 +94,7 @@ class TextureCache {
     struct Entry {
         TextureRef texture;  // keeps the address from being reused while it is cached
         GLuint id = 0;
+        Wrap wrap = Wrap::Clamp;
     };
     GLuint upload(const Api& gl, const Texture& t);
     std::unordered_map<const Texture*, Entry> entries_;

@@ -9,6 +9,7 @@
 #include "host/core/Time.h"
 #include "host/render/Camera.h"
 #include "host/render/MeshRenderer.h"
+#include "host/render/ParticleEmitter.h"
 #include "host/render/SpriteRenderer.h"
 #include "host/render/TextMesh.h"
 #include "host/render/font/Font.h"
@@ -121,6 +122,7 @@ void FrameBuilder::buildWorld(const Scene& scene, DrawList& out) {
     addCameras(out);
     if (out.cameras.empty()) return;
     addMeshes(out);
+    addParticles(scene, out);
     BatchWriter w(out.worldVertices, out.worldBatches);
     addSprites(w);
     addTextMeshes(w);
@@ -211,8 +213,30 @@ void FrameBuilder::addMeshes(DrawList& out) {
         const float sz = std::sqrt(d.model[8] * d.model[8] + d.model[9] * d.model[9] +
                                    d.model[10] * d.model[10]);
         d.radius = catalog_.radius(d.mesh) * std::max({sx, sy, sz});
+        if (m->texture) d.repeats = m->textureRepeats({sx, sy, sz});
         d.layer = layerOf(*m);
         (m->color.a < 1 ? out.transparent : out.opaque).push_back(std::move(d));
+    }
+}
+
+// Each particle a small mesh among the solid ones, so that it joins their instanced draws;
+// they fade by shrinking, cast no shadow, and glow by their share of light.
+void FrameBuilder::addParticles(const Scene& scene, DrawList& out) {
+    for (const Particle& p : particlesOf(scene)) {
+        const float size = particleSize(p);
+        if (!(size > 0)) continue;
+        MeshDraw d;
+        d.shape = p.look.shape;
+        d.model = fromTrs(p.position, Quaternion::identity(), {size, size, size});
+        d.normal = normalMatrix(d.model);
+        const Color c = particleColor(p);
+        d.color = {c.r, c.g, c.b, 1};
+        d.emissive = {c.r * p.look.glow, c.g * p.look.glow, c.b * p.look.glow, 1};
+        d.castsShadow = false;
+        d.centre = p.position;
+        d.radius = shapeRadius(d.shape) * size;
+        d.layer = Layer::World;
+        out.opaque.push_back(std::move(d));
     }
 }
 
