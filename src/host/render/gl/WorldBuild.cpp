@@ -227,6 +227,7 @@ void FrameBuilder::addParticles(const Scene& scene, DrawList& out) {
         if (!(size > 0)) continue;
         MeshDraw d;
         d.shape = p.look.shape;
+        d.mesh = static_cast<std::uint32_t>(p.look.shape);  // a unit primitive: its id is its shape
         d.model = fromTrs(p.position, Quaternion::identity(), {size, size, size});
         d.normal = normalMatrix(d.model);
         const Color c = particleColor(p);
@@ -234,7 +235,7 @@ void FrameBuilder::addParticles(const Scene& scene, DrawList& out) {
         d.emissive = {c.r * p.look.glow, c.g * p.look.glow, c.b * p.look.glow, 1};
         d.castsShadow = false;
         d.centre = p.position;
-        d.radius = shapeRadius(d.shape) * size;
+        d.radius = catalog_.radius(d.mesh) * size;
         d.layer = Layer::World;
         out.opaque.push_back(std::move(d));
     }
