@@ -227,7 +227,10 @@ void FrameBuilder::addParticles(const Scene& scene, DrawList& out) {
         if (!(size > 0)) continue;
         MeshDraw d;
         d.shape = p.look.shape;
-        d.mesh = static_cast<std::uint32_t>(p.look.shape);  // a unit primitive: its id is its shape
+        ShapeKey key;  // a generated shape at its default size
+        key.shape = p.look.shape;
+        d.mesh = catalog_.meshOf(key);
+        if (catalog_.geometry(d.mesh).indices.empty()) continue;
         d.model = fromTrs(p.position, Quaternion::identity(), {size, size, size});
         d.normal = normalMatrix(d.model);
         const Color c = particleColor(p);
