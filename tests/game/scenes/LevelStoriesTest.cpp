@@ -86,10 +86,13 @@ TEST_F(LevelStoriesTest, EachCarLevelPlaysTheMissionItsTextDescribes) {
             case Mission::LoadUpper: {
                 EXPECT_NE(driven[0], "truck");
                 EXPECT_LT(start.y, 0.5f) << "the first car starts on the ground";
+                // Goals on the parked carrier, wherever it stands and whichever way it heads.
+                const host::Transform& carrier = at("truck look-alike").transform();
                 int onDeck = 0;
                 for (host::Transform* goal : at("goals").transform().children()) {
                     const host::Vector3 p = goal->position();
-                    if (std::abs(p.x) < 2 && p.z > -15 && p.z < 10) {
+                    const host::Vector3 local = carrier.inverseTransformPoint(p);
+                    if (std::abs(local.x) < 2 && local.z > -15 && local.z < 10) {
                         EXPECT_NEAR(p.y, deckOf(mission), 0.2f) << goal->object().name;
                         ++onDeck;
                     }
