@@ -3,8 +3,9 @@
 # from the scenes, and boxes that must (or must not) hold some text colour, whatever the font's
 # exact glyphs. PNGs stay under <build>/screens. Rows count from the top here, while the
 # scripts tap from the bottom. Quads of the 3D scenes are lit, so their colours read darker than
-# the scene files' (the menu's #e08a1e buttons as #9a5f15, the HUD's #13222e panels as #0d1720);
-# canvas images are not.
+# the scene files' (the menu's #ffb347 button faces as #af7b31); the HUD's panels are bevelled
+# slabs of #13222e, a little see-through, that read as #13212c with their corners cut; canvas
+# images are not lit.
 set(screens ${CMAKE_CURRENT_LIST_DIR})
 set(screens_out ${PROJECT_BINARY_DIR}/screens)
 file(MAKE_DIRECTORY ${screens_out})
@@ -64,9 +65,9 @@ set(level_buttons "70,650=#ffffff" "66,625=#ffffff" "100,625=#494c4e~12" "127,65
   "1238,375=#ecb933~16" "1195,345+30,50=#ffffff"
   "1210,425=#8fb8d8" "1100,600=#8fb8d8")
 haulage_screen(level_hud ARGS --scene ${PROJECT_SOURCE_DIR}/tests/fixtures/flow/standin_level.json --index 3 --script ${screens}/level_hud.script CHECKS
-  "5,300=#8fb8d8" "40,25=#0d1720" "260,75=#0d1720" "50,30+80,40=#7bed9f" "400,50=#8fb8d8"
-  "560,25=#0d1720" "720,75=#0d1720" "600,30+80,40=#ffffff"
-  "1175,25=#0d1720" "1245,95=#0d1720" "1195,40+30,38=#ffffff"
+  "5,300=#8fb8d8" "40,25=#13212c" "260,75=#13212c" "31,16+2,2!=#13212c" "50,30+80,40=#7bed9f" "400,50=#8fb8d8"
+  "560,25=#13212c" "720,75=#13212c" "600,30+80,40=#ffffff"
+  "1175,25=#13212c" "1245,95=#13212c" "1195,40+30,38=#ffffff"
   "1050,630=#e08a1e" "1250,690=#e08a1e" "1100,645+100,30=#1b1b1b~24"
   "440,605+400,25=#ffffff" "100,540=#205c98" "1000,500=#84271e"
   ${level_lives} ${level_buttons})
