@@ -334,14 +334,14 @@ host::Bitmap asphalt() {
                    [](P q) { return scaled(kAsphalt, 0.8f + 0.4f * grain(q.x, q.y, 256, 7)); });
 }
 
-// A road 14 m across and 12 m of its length (u across, v along): an edge line near either side
-// and a dashed centre line, a 4 m dash in every 12 m.
+// A road 14 m across and 12 m of its length (u across, v along): lines a quarter metre wide, one
+// near either side and a dashed centre line, a 4 m dash in every 12 m.
 host::Bitmap road() {
     Painter p(256, 512);
     p.fill([](P) { return -1.0f; },
            [](P q) { return scaled(kAsphalt, 0.8f + 0.4f * grain(q.x, q.y * 0.5f, 256, 7)); });
     const float perMetre = 256 / 14.0f;
-    const float edge = 0.45f * perMetre, line = 0.075f * perMetre;
+    const float edge = 0.45f * perMetre, line = 0.125f * perMetre;
     p.fill(roundedBox({edge, 256}, {line, 300}, 0), kPaint);
     p.fill(roundedBox({256 - edge, 256}, {line, 300}, 0), kPaint);
     p.fill(roundedBox({128, 256}, {line, 2 * 512 / 12.0f}, 0), kPaint);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "air/AirEndings.h"
+#include "flow/Effects.h"
 #include "flow/GameDialogs.h"
 #include "host/core/Log.h"
 #include "host/core/Object.h"
@@ -81,4 +82,5 @@ void AeroplaneWatch::spawnBlast() {
     const host::Transform& at = blastpos->transform();
     // The template is usually an inactive object of the scene: the copy goes off visibly.
     scene().instantiate(*blast, at.position(), at.rotation()).setActive(true);
+    flow::explosionEffect(scene(), at.position());
 }

@@ -19,7 +19,7 @@ HOST_REGISTER_COMPONENT(s, "s");
 HOST_REGISTER_COMPONENT(Turntable, "Turntable");
 
 void FrameSpinner::Update() {
-    transform().rotate(axis_, degrees_, host::Space::Self);
+    transform().rotate(turn_, host::Space::Self);
 }
 
 void Turntable::bind(host::Binder<Turntable>& b) {

@@ -19,11 +19,14 @@ class FrameSpinner : public host::Behaviour {
 
   protected:
     FrameSpinner(host::Vector3 axis, float degreesPerFrame)
-        : axis_(axis), degrees_(degreesPerFrame) {}
+        : axis_(axis),
+          degrees_(degreesPerFrame),
+          turn_(host::Quaternion::angleAxis(degrees_, axis_)) {}
 
   private:
     host::Vector3 axis_;
     float degrees_;
+    host::Quaternion turn_;  // a frame's turn, the same every frame
 };
 
 // Turns its object about its local y axis at a steady rate of real time, so a menu's showcase

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/CharterScript.h"
+#include "flow/Effects.h"
 #include "flow/GameDialogs.h"
 #include "flow/LevelReport.h"
 #include "host/anim/Animation.h"
@@ -89,6 +90,11 @@ void LivesCarrier::OnCollisionEnter(const host::Collision& collision) {
         host::platform().vibrate();
         if (LevelReport* report = levelReport()) report->noteCrash();
         vehicle::FollowCamera::shakeFollowersOf(object());
+        // Where they touch; a collision without contact points, above the vehicle.
+        const bool touching = !collision.contacts.empty();
+        const host::Vector3 above = transform().position() + host::Vector3{0, 1.5f, 0};
+        flow::crashEffect(scene(), touching ? collision.contacts.front().point : above,
+                          touching ? collision.contacts.front().normal : host::Vector3{0, 1, 0});
     }
     if (tag == "walkers") strikePedestrian(struck);
     for (std::size_t row = 0; row < kTraffic.size(); ++row) {

@@ -209,8 +209,9 @@ void Animation::advance(float seconds) {
     }
 }
 
-Vector3 Animation::limbSwing(const Object& limb) const {
+Vector3 Animation::limbSwing(const Object& limb, Vector3* pivot) const {
     Vector3 euler;
+    bool pivotSet = false;
     for (std::size_t i = 0; i < states_.size() && i < limbObjects_.size(); ++i) {
         const State& s = states_[i];
         if (!s.playing) continue;
@@ -219,6 +220,7 @@ Vector3 Animation::limbSwing(const Object& limb) const {
         for (std::size_t k = 0; k < limbObjects_[i].size(); ++k) {
             if (limbObjects_[i][k].get() != &limb) continue;
             const LimbSwing& l = clips[i].limbs[k];
+            if (pivot && !pivotSet) *pivot = l.pivot, pivotSet = true;
             const auto wave = float(std::sin(2 * 3.14159265358979 * (phase + l.phase)));
             euler += l.swing * (wave * static_cast<float>(s.weight));
         }

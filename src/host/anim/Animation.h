@@ -10,7 +10,9 @@
 //           name when it is one of these (case ignored), else "none"
 //   limbs   optional: [{"path": "leg left", "swing": [30, 0, 0], "phase": 0.5}, ...] children
 //           (paths below the player's object) that swing to and fro once through the clip:
-//           Euler degrees `swing` at the peak, `phase` (0..1) into the cycle at the clip's start
+//           Euler degrees `swing` (in the parent's axes) at the peak, `phase` (0..1) into the
+//           cycle at the clip's start, about `pivot` (optional, in the limb's own unscaled
+//           units: [0, 0.5, 0] is the top of a unit cube), by default the limb's origin
 // Animations follow scaled game time: a time scale of 0 holds them.
 #pragma once
 
@@ -37,6 +39,7 @@ struct LimbSwing {
     std::string path;  // below the player's object, names joined by '/'
     Vector3 swing;     // Euler degrees at the peak of the swing
     float phase = 0;
+    Vector3 pivot;  // in the limb's own units
     bool operator==(const LimbSwing&) const = default;
 };
 
@@ -110,8 +113,8 @@ class Animation : public Component {
     // ended, its last pose is held until another clip plays.
     Pose pose() const;
     // The Euler degrees that the playing clips swing `limb` by (zero for an object that is no
-    // limb of theirs), weighted as the clips are.
-    Vector3 limbSwing(const Object& limb) const;
+    // limb of theirs), weighted as the clips are; `pivot` is set to the first of its entries'.
+    Vector3 limbSwing(const Object& limb, Vector3* pivot = nullptr) const;
 
     // Scaled seconds pass (the scene's animation system calls it once a frame).
     void advance(float seconds);

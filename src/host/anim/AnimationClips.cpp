@@ -84,21 +84,26 @@ bool readNumber(const Json& v, float& out) {
     return true;
 }
 
+bool readVector(const Json& v, Vector3& out) {
+    return v.is_array() && v.size() == 3 && readNumber(v[0], out.x) && readNumber(v[1], out.y) &&
+           readNumber(v[2], out.z);
+}
+
 // {"path": "leg left", "swing": [30, 0, 0], "phase": 0.5}; errors carry the key's pointer.
 bool readLimb(LimbSwing& out, const Json& v, std::string& err) {
-    if (!v.is_object()) return err = ": expected an object {path, swing, phase}", false;
+    if (!v.is_object()) return err = ": expected an object {path, swing, phase, pivot}", false;
     for (const auto& [key, value] : v.items())
-        if (key != "path" && key != "swing" && key != "phase")
-            return err = ": unknown key '" + key + "' (path, swing, phase)", false;
+        if (key != "path" && key != "swing" && key != "phase" && key != "pivot")
+            return err = ": unknown key '" + key + "' (path, swing, phase, pivot)", false;
     const auto path = v.find("path");
     if (path == v.end() || !path->is_string() || path->get<std::string>().empty())
         return err = "/path: expected the limb's path below the animated object", false;
     out.path = path->get<std::string>();
     const auto swing = v.find("swing");
-    if (swing == v.end() || !swing->is_array() || swing->size() != 3 ||
-        !readNumber((*swing)[0], out.swing.x) || !readNumber((*swing)[1], out.swing.y) ||
-        !readNumber((*swing)[2], out.swing.z))
+    if (swing == v.end() || !readVector(*swing, out.swing))
         return err = "/swing: expected the swing's Euler angles in degrees [x, y, z]", false;
+    if (const auto pivot = v.find("pivot"); pivot != v.end() && !readVector(*pivot, out.pivot))
+        return err = "/pivot: expected a point in the limb's own units [x, y, z]", false;
     if (const auto phase = v.find("phase"); phase != v.end()) {
         if (!readNumber(*phase, out.phase) || out.phase < 0 || out.phase > 1)
             return err = "/phase: expected a number from 0 to 1", false;

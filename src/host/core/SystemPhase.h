@@ -13,12 +13,13 @@ namespace host {
 enum class SystemPhase : std::uint8_t {
     Physics,    // fixed steps for the scaled time, then their trigger, collision and contact events
     Animation,  // animation players advance on scaled time
+    Effects,    // particles fly and fade on scaled time
     Audio,      // sound sources advance on real time
     Ui,         // pointers press buttons and drag bars and areas, also while the time scale is 0;
                 // in the present step, scrolled content is placed
 };
 
-inline constexpr std::size_t kSystemPhases = 4;
+inline constexpr std::size_t kSystemPhases = 5;
 static_assert(static_cast<std::size_t>(SystemPhase::Ui) + 1 == kSystemPhases,
               "kSystemPhases counts the phases up to the last");
 
@@ -28,6 +29,8 @@ constexpr const char* systemPhaseName(SystemPhase p) {
             return "physics";
         case SystemPhase::Animation:
             return "animation";
+        case SystemPhase::Effects:
+            return "effects";
         case SystemPhase::Audio:
             return "audio";
         case SystemPhase::Ui:

@@ -160,11 +160,14 @@ void Transform::rotate(Vector3 eulerDegrees, Space space) {
 }
 
 void Transform::rotate(Vector3 axis, float degrees, Space space) {
-    Quaternion q = Quaternion::angleAxis(degrees, axis);
+    rotate(Quaternion::angleAxis(degrees, axis), space);
+}
+
+void Transform::rotate(Quaternion turn, Space space) {
     if (space == Space::Self)
-        setLocalRotation(localRotation_ * q);
+        setLocalRotation(localRotation_ * turn);
     else
-        setRotation(q * rotation());
+        setRotation(turn * rotation());
 }
 
 void Transform::rotateAround(Vector3 point, Vector3 axis, float degrees) {

@@ -54,6 +54,8 @@ class Transform {
     void translate(Vector3 delta, Space space = Space::Self);
     void rotate(Vector3 eulerDegrees, Space space = Space::Self);
     void rotate(Vector3 axis, float degrees, Space space = Space::Self);
+    // By a turn worked out once (a spinner's every frame).
+    void rotate(Quaternion turn, Space space = Space::Self);
     void rotateAround(Vector3 point, Vector3 axis, float degrees);
     void lookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
 

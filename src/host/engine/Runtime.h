@@ -9,6 +9,7 @@
 //        physics                     fixed steps for the scaled time (none at time scale 0),
 //                                    then trigger, collision and controller-hit callbacks
 //        animation                   animation players, on scaled time
+//        effects                     particles fly and fade, on scaled time
 //        audio                       sound sources, on real time
 //        ui                          pointers press buttons, drag bars and scroll areas
 //   4. Update                        Start first for behaviours that have not started

@@ -85,8 +85,8 @@ class MeshRenderer : public Renderer {
     ShapeSize size;        // the shape's extent; an extrusion's width is size.x
     float bevel = 0.05f;   // edges cut back this far on bevelled boxes, wedges and extrusions
     ShapeProfile profile;  // the extrusion's outline
-    // Light of its own, added after the sun, the sky and the shadows: black for none. With a
-    // pulse (cycles per second) it breathes between 70 % and full strength.
+    // Light of its own, added after the sun, the sky and the shadows (a texture tints it):
+    // black for none. With a pulse (cycles per second) it breathes between 70 % and full.
     Color emissive = Color::black();
     float pulse = 0;
     // Metres of a face that one copy of the texture covers, across and up (on a top face:

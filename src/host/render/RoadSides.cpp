@@ -17,6 +17,7 @@ void RoadSides::bind(Binder<RoadSides>& b) {
     b.field("surface", &RoadSides::surface)
         .field("pavement", &RoadSides::pavement)
         .field("kerb", &RoadSides::kerb)
+        .field("junction", &RoadSides::junction)
         .field("pavementWidth", &RoadSides::pavementWidth)
         .field("pavementHeight", &RoadSides::pavementHeight)
         .field("kerbWidth", &RoadSides::kerbWidth)
@@ -83,6 +84,37 @@ void RoadSides::Awake() {
     }
     laySide(frame, -1, f.width, f.length);
     laySide(frame, 1, f.width, f.length);
+    layJunctions(frame, f.width, f.length, f.height);
+}
+
+// Over the square where a road placed earlier crosses this one, a little above both surfaces.
+void RoadSides::layJunctions(Object& frame, float roadWidth, float length, float height) {
+    Object* pattern = junction.get();
+    if (!pattern) return;
+    const Transform& ft = frame.transform();
+    for (Component* c : scene().componentsInOrder()) {
+        auto* other = dynamic_cast<RoadSides*>(c);
+        if (!other) continue;
+        if (other == this) break;
+        const Transform& ot = other->transform();
+        float lo[2] = {-0.5f * roadWidth, -0.5f * length},
+              hi[2] = {0.5f * roadWidth, 0.5f * length};
+        float olo[2] = {1e30f, 1e30f}, ohi[2] = {-1e30f, -1e30f};
+        for (float cx : {-0.5f, 0.5f})
+            for (float cz : {-0.5f, 0.5f}) {
+                const Vector3 p = ft.inverseTransformPoint(ot.transformPoint({cx, 0, cz}));
+                olo[0] = std::min(olo[0], p.x), ohi[0] = std::max(ohi[0], p.x);
+                olo[1] = std::min(olo[1], p.z), ohi[1] = std::max(ohi[1], p.z);
+            }
+        for (int k = 0; k < 2; ++k)
+            lo[k] = std::max(lo[k], olo[k]), hi[k] = std::min(hi[k], ohi[k]);
+        if (hi[0] <= lo[0] || hi[1] <= lo[1]) continue;
+        Object& o = scene().instantiate(*pattern, ft.position(), ft.rotation(), &frame);
+        o.transform().setLocalPosition({0.5f * (lo[0] + hi[0]), 0.006f, 0.5f * (lo[1] + hi[1])});
+        o.transform().setLocalRotation(Quaternion::identity());
+        o.transform().setLocalScale({hi[0] - lo[0], height, hi[1] - lo[1]});
+        o.setActive(true);
+    }
 }
 
 void RoadSides::laySide(Object& frame, float side, float roadWidth, float length) {

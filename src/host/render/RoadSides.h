@@ -1,5 +1,6 @@
 // Dresses a road: lays its surface along its length and pavements with kerbs along both long
-// sides, in metres whatever the road's scale, stopping where another road crosses. A road is
+// sides, in metres whatever the road's scale, stopping where another road crosses, and a plain
+// patch over each crossing so that neither road's lines run across the other. A road is
 // placed as a scaled box (14 x 0.02 x 350 is a road 14 m wide along z); the surface, pavement
 // and kerb are template children that serve as the patterns the sides are cut from.
 #pragma once
@@ -17,6 +18,7 @@ class RoadSides : public Behaviour {
     Ref<Object> surface;      // stretched over the road, its texture's v along the road
     Ref<Object> pavement;     // pattern of a pavement slab (inactive), copied for each stretch
     Ref<Object> kerb;         // pattern of a kerb stone strip (inactive), along the road's edge
+    Ref<Object> junction;     // pattern of the plain patch (inactive) over a crossing's square
     float pavementWidth = 3;  // metres from the road's edge, kerb included
     float pavementHeight = 0.15f;
     float kerbWidth = 0.25f;
@@ -36,6 +38,7 @@ class RoadSides : public Behaviour {
 
   private:
     void laySide(Object& frame, float side, float roadWidth, float length);
+    void layJunctions(Object& frame, float roadWidth, float length, float height);
 };
 
 }  // namespace host

@@ -118,9 +118,12 @@ void FollowCamera::keepInSight(float dt, bool instantly) {
     // First it drops towards the aim point's height (behind a car under a deck, the way out
     // is level); the least drop that gives a clear view is taken at once, a smaller one gently.
     float needed = 1;
+    float tested = -1, testedClear = 0;  // the last drop looked along, and how clear it was
     for (float share : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
         const host::Vector3 p = lowered(free, share);
-        if (clearLength(at, p) >= host::distance(at, p) - 1e-3f) {
+        tested = share;
+        testedClear = clearLength(at, p);
+        if (testedClear >= host::distance(at, p) - 1e-3f) {
             needed = share;
             break;
         }
@@ -128,10 +131,11 @@ void FollowCamera::keepInSight(float dt, bool instantly) {
     drop_ = needed >= drop_ ? needed : drop_ + (needed - drop_) * ease;
     const host::Vector3 place = lowered(free, drop_);
 
-    // Then, if still hidden, in along the line to just short of what is in the way.
+    // Then, if still hidden, in along the line to just short of what is in the way. Settled
+    // on a drop it has just looked along (nearly every frame), that look's answer holds.
     const float wanted = host::distance(at, place);
     if (wanted < 1e-4f) return;
-    const float clear = clearLength(at, place);
+    const float clear = drop_ == tested ? testedClear : clearLength(at, place);
     const float allowed = clear < wanted ? std::max(clear - clearance, nearest) : wanted;
     // In at once, so the vehicle is never hidden; out gently, so the view does not jump.
     if (instantly || reach_ < 0 || allowed <= reach_)

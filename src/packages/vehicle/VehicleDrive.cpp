@@ -8,6 +8,7 @@
 #include "host/core/SceneFault.h"
 #include "host/core/Time.h"
 #include "host/input/Input.h"
+#include "host/render/ParticleEmitter.h"
 
 namespace vehicle {
 
@@ -108,7 +109,38 @@ float VehicleDrive::forwardSpeed() const {
 }
 
 void VehicleDrive::Update() {
-    updateEngine(readInput(), host::time().deltaTime);
+    const DriveInput in = readInput();
+    const float dt = host::time().deltaTime;
+    updateEngine(in, dt);
+    if (underControl()) puffExhaust(in.race, dt);
+}
+
+// Grey puffs from behind the rear wheels, thicker with the race button held. Drawing only.
+void VehicleDrive::puffExhaust(bool racing, float dt) {
+    host::Vector3 rear;
+    int wheels = 0;
+    for (const auto& w : rearWheels)
+        if (const host::WheelCollider* wheel = w.get())
+            rear += wheel->transform().position(), ++wheels;
+    if (wheels == 0) return;
+    exhaustOwed_ += (racing ? 24.0f : 6.0f) * dt;
+    const int puffs = int(exhaustOwed_);
+    if (puffs == 0) return;
+    exhaustOwed_ -= float(puffs);
+    const host::Transform& t = transform();
+    const host::Vector3 back = -t.forward();
+    const host::Vector3 pipe = rear * (1.0f / float(wheels)) + back * 0.9f + t.right() * 0.3f;
+    host::ParticleLook puff;
+    puff.shape = host::PrimitiveShape::Sphere;
+    puff.lifetime.value = 0.7f;
+    puff.speed = 1.2f;
+    puff.spread = 20;
+    puff.gravity = -0.8f;  // warm: it rises
+    puff.startColor = {0.42f, 0.42f, 0.44f, 1};
+    puff.endColor = {0.72f, 0.72f, 0.74f, 1};
+    puff.startSize = 0.12f;
+    puff.endSize = 0.26f;
+    host::emitParticles(scene(), puff, pipe, back + host::Vector3{0, 0.3f, 0}, puffs);
 }
 
 void VehicleDrive::updateEngine(const DriveInput& in, float dt) {

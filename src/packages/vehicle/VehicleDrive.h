@@ -102,9 +102,11 @@ class VehicleDrive : public host::Behaviour {
   private:
     void applyWheels(const DriveInput& in, const DriverSettings& settings);
     void updateSharedValues(const DriveInput& in, bool controlled);
+    void puffExhaust(bool racing, float dt);
 
     float steer_ = 0;
     std::uint64_t serial_ = 0;
+    float exhaustOwed_ = 0;  // puffs due but not yet emitted
 };
 
 // -1 .. 1 from the accelerometer's sideways reading (in g), as tilt steering turns the wheels.

@@ -207,6 +207,35 @@ TEST_F(AnimationTest, TheLastPoseOfAClipThatEndedIsHeld) {
     expectPose(anim->pose(), motionPose(Motion::Idle, 0), "up again");
 }
 
+// Each limb by its phase, weighted by its clip; a path that leads nowhere is reported once,
+// with the clip's entry, and swings nothing.
+TEST_F(AnimationTest, LimbsSwingByTheirPhaseAndTheirClipsWeight) {
+    Scene s;
+    s.beginBuild();
+    Object& horse = s.createObject("horse");
+    Object& front = s.createObject("leg front", &horse);
+    Object& back = s.createObject("leg back", &horse);
+    auto& a = horse.addComponent<Animation>();
+    a.clips = {{"Idle", 1.0f, true, "", {}},
+               {"Trot",
+                1.0f,
+                true,
+                "run",
+                {{"leg front", {40, 0, 0}, 0, {}},
+                 {"leg back", {40, 0, 0}, 0.5f, {}},
+                 {"tail", {0, 9, 0}, 0, {}}}}};
+    s.finishBuild();
+    EXPECT_EQ(logLinesContaining("horse: /clips/1/limbs/2/path: no child 'tail'"), 1);
+    a.play("Trot");
+    a.advance(0.25f);
+    EXPECT_NEAR(a.limbSwing(front).x, 40, 1e-3);
+    EXPECT_NEAR(a.limbSwing(back).x, -40, 1e-3);
+    EXPECT_EQ(a.limbSwing(horse), (Vector3{}));
+    a.crossFade("Idle", 1.0f);
+    a.advance(0.5f);  // half way through the fade, and a half cycle on
+    EXPECT_NEAR(a.limbSwing(front).x, -20, 1e-2);
+}
+
 TEST(AnimationClipList, SceneDataGivesTheClipsWithTheirLengths) {
     const ComponentType* t = Registry::instance().find("Animation");
     ASSERT_NE(t, nullptr);
@@ -245,6 +274,17 @@ TEST(AnimationClipList, SceneDataGivesTheClipsWithTheirLengths) {
         {R"([{"name": "walk", "length": 1, "lenght": 2}])", "/0: unknown key 'lenght'"},
         {R"([{"name": "a", "length": 1}, {"name": "a", "length": 2}])",
          "/1: clip 'a' is listed twice"},
+        {R"([{"name": "walk", "length": 1, "limbs": {}}])", "/0: limbs: expected a list"},
+        {R"([{"name": "walk", "length": 1, "limbs": [{"swing": [1, 0, 0]}]}])",
+         "/0: limbs/0/path:"},
+        {R"([{"name": "walk", "length": 1, "limbs": [{"path": "leg", "swing": [1, 0]}]}])",
+         "/0: limbs/0/swing:"},
+        {R"([{"name": "walk", "length": 1, "limbs": [{"path": "leg", "swing": [1, 0, 0],
+            "phase": 1.5}]}])",
+         "/0: limbs/0/phase:"},
+        {R"([{"name": "walk", "length": 1, "limbs": [{"path": "leg", "swing": [1, 0, 0],
+            "angle": 3}]}])",
+         "/0: limbs/0: unknown key 'angle'"},
     };
     for (const Case& c : bad) {
         err.clear();

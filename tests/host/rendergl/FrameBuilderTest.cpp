@@ -101,6 +101,49 @@ TEST_F(FrameBuild, AnimationPoseMovesWhatIsDrawnNotTheObject) {
     EXPECT_EQ(body.transform().transformPoint({0, 1, 0}), (Vector3{0, 1, 0}));
 }
 
+// A leg two levels below the player swings about its hip with the clip, a tail about its
+// pivot at its top; the body beside them does not, and none of the objects itself moves.
+TEST_F(FrameBuild, LimbsOfAPlayingClipSwingWhereTheyAreDrawn) {
+    Scene scene;
+    scene.beginBuild();
+    Object& walker = scene.createObject("walker");
+    Object& legs = scene.createObject("legs", &walker);
+    Object& hip = scene.createObject("hip", &legs);
+    hip.transform().setLocalPosition({0, 1, 0});
+    Object& leg = scene.createObject("leg", &hip);
+    leg.transform().setLocalPosition({0, -1, 0});
+    Object& body = scene.createObject("body", &walker);
+    Object& tail = scene.createObject("tail", &walker);
+    tail.transform().setLocalPosition({0, 1, -1});
+    tail.transform().setLocalScale({1, 2, 1});
+    auto& anim = walker.addComponent<Animation>();
+    anim.clips = {{"stride",
+                   1.0f,
+                   true,
+                   "none",
+                   {{"legs/hip", {30, 0, 0}, 0, {}}, {"tail", {30, 0, 0}, 0, {0, 0.5f, 0}}}}};
+    scene.finishBuild();
+    ASSERT_TRUE(anim.play("stride"));
+    anim.advance(0.25f);  // a quarter through: the swing at its peak
+    const Vector3 foot = transformPoint(FrameBuilder::drawMatrix(leg), {0, 0, 0});
+    const Vector3 want = Vector3{0, 1, 0} + Quaternion::euler({30, 0, 0}) * Vector3{0, -1, 0};
+    EXPECT_NEAR(foot.y, want.y, 1e-4f);
+    EXPECT_NEAR(foot.z, want.z, 1e-4f);
+    EXPECT_GT(std::fabs(foot.z), 0.4f);
+    EXPECT_EQ(transformPoint(FrameBuilder::drawMatrix(body), {0, 1, 0}), (Vector3{0, 1, 0}));
+    EXPECT_EQ(leg.transform().position(), (Vector3{0, 0, 0}));
+    const Mat4 tailMatrix = FrameBuilder::drawMatrix(tail);
+    const Vector3 root = transformPoint(tailMatrix, {0, 0.5f, 0});
+    EXPECT_NEAR(root.y, 2, 1e-4f);
+    EXPECT_NEAR(root.z, -1, 1e-4f);
+    const Vector3 tip = transformPoint(tailMatrix, {0, -0.5f, 0});
+    const Vector3 tipWant = Vector3{0, 2, -1} + Quaternion::euler({30, 0, 0}) * Vector3{0, -2, 0};
+    EXPECT_NEAR(tip.y, tipWant.y, 1e-4f);
+    EXPECT_NEAR(tip.z, tipWant.z, 1e-4f);
+    anim.stop();
+    EXPECT_NEAR(transformPoint(FrameBuilder::drawMatrix(leg), {0, 0, 0}).z, 0, 1e-5f);
+}
+
 TEST_F(FrameBuild, CamerasInDepthOrderWithViewportsAndClears) {
     Scene scene;
     auto cam = [&](const char* name, float depth, ViewportRect r) -> Camera& {

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "RenderFixture.h"
+#include "host/core/Object.h"
+#include "host/core/Scene.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/gl/Primitives.h"
 #include "host/scene/SceneManager.h"
@@ -269,6 +272,47 @@ TEST(ShapeData, OutlinesAndSizesThatAreNotShapesAreReportedWithFileAndPointer) {
         "bad_shapes.json: /objects/5/components/0/fields/profile/1: expected",
     };
     for (const char* e : expected) EXPECT_NE(all.find(e), std::string::npos) << e << "\n" << all;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace rendertest;
+
+class VehicleLook : public RenderTest {
+  protected:
+    std::uint32_t cameraDraws() const {
+        return renderer.lastStats().draws - renderer.lastStats().shadowDraws;
+    }
+    std::uint64_t cameraTriangles() const {
+        return renderer.lastStats().triangles - renderer.lastStats().shadowTriangles;
+    }
+};
+
+// Three cars of three colours draw in as many calls as one car: the colour travels with each
+// instance, not in what groups the draws.
+TEST_F(VehicleLook, CarsOfEveryColourShareOneDrawAMesh) {
+    load("car_side.json");
+    run(2);
+    capture("car_side");
+    const std::uint32_t draws = cameraDraws();
+    const std::uint64_t triangles = cameraTriangles();
+    // The near car from its side: hub bright in the dark tyre, dark glass above the blue body.
+    EXPECT_GT(fromTop(253, 155).r, 90) << fromTop(253, 155);
+    EXPECT_LT(fromTop(273, 155).r, 40) << fromTop(273, 155);
+    EXPECT_LT(fromTop(133, 100).b, 50) << fromTop(133, 100);
+    EXPECT_TRUE(isBlue(fromTop(133, 140)) || fromTop(133, 140).b > 2 * fromTop(133, 140).r)
+        << fromTop(133, 140);
+
+    for (const char* name : {"middle car", "far car"}) {
+        host::Object* car = host::scenes().current()->find(name);
+        ASSERT_NE(car, nullptr) << name;
+        car->setActive(false);
+    }
+    run(1);
+    EXPECT_EQ(cameraDraws(), draws);
+    EXPECT_EQ(cameraTriangles() * 3, triangles);
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ class FrameBuilder {
     void buildWorld(const Scene& scene, DrawList& out);
     void addCameras(DrawList& out);
     void addMeshes(DrawList& out);
+    void addParticles(const Scene& scene, DrawList& out);
     void addSprites(BatchWriter& w);
     void addTextMeshes(BatchWriter& w);
 

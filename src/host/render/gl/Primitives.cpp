@@ -289,7 +289,7 @@ void torus(MeshGeometry& g, Vector3 size) {
 // recess behind five bright spokes and a hub, so that its turning shows from the side.
 void wheel(MeshGeometry& g, Vector3 size) {
     constexpr float kTyre = 0.16f, kRecess = 0.4f;
-    constexpr int kSpokes = 5, kAround = 18;
+    constexpr int kSpokes = 5, kAround = 12;  // a wheel is small on screen: few sides
     const float R = size.x / 2, w = size.y / 2, zScale = size.z / size.x;
     std::vector<LathePoint> outline = {
         {0, -0.40f * w, 1},
@@ -298,10 +298,9 @@ void wheel(MeshGeometry& g, Vector3 size) {
         {0.62f * R, -0.30f * w, kRecess},
         {0.62f * R, -0.46f * w, 1},
         {0.70f * R, -0.46f * w, kTyre},
-        {0.92f * R, -w, kTyre},
-        {R, -0.72f * w, kTyre},
-        {R, 0.72f * w, kTyre},
-        {0.92f * R, w, kTyre},
+        {0.94f * R, -w, kTyre},
+        {R, 0.0f, kTyre},
+        {0.94f * R, w, kTyre},
         {0.70f * R, 0.46f * w, 1},
         {0.62f * R, 0.46f * w, kRecess},
         {0.62f * R, 0.30f * w, kRecess},

@@ -9,6 +9,7 @@
 #include "host/core/Time.h"
 #include "host/render/Camera.h"
 #include "host/render/MeshRenderer.h"
+#include "host/render/ParticleEmitter.h"
 #include "host/render/SpriteRenderer.h"
 #include "host/render/TextMesh.h"
 #include "host/render/font/Font.h"
@@ -78,8 +79,19 @@ Mat4 posedMatrix(const Object& object, const Animation*& player) {
     Mat4 parentMatrix = identity4();
     player = nullptr;
     if (const Transform* parent = t.parent()) parentMatrix = posedMatrix(parent->object(), player);
-    if (player && player->isActiveAndEnabled())
-        rotation = rotation * Quaternion::euler(player->limbSwing(object));
+    if (player && player->isActiveAndEnabled()) {
+        // A limb turns in its parent's axes about its pivot, which stays where it was.
+        Vector3 pivot;
+        const Vector3 swing = player->limbSwing(object, &pivot);
+        if (swing != Vector3{}) {
+            const Vector3 s = t.localScale();
+            const Vector3 at =
+                position + rotation * Vector3{pivot.x * s.x, pivot.y * s.y, pivot.z * s.z};
+            const Quaternion turn = Quaternion::euler(swing);
+            position = at + turn * (position - at);
+            rotation = turn * rotation;
+        }
+    }
     for (const auto& c : object.components()) {
         const auto* anim = dynamic_cast<const Animation*>(c.get());
         if (!anim || !anim->isActiveAndEnabled()) continue;
@@ -121,6 +133,7 @@ void FrameBuilder::buildWorld(const Scene& scene, DrawList& out) {
     addCameras(out);
     if (out.cameras.empty()) return;
     addMeshes(out);
+    addParticles(scene, out);
     BatchWriter w(out.worldVertices, out.worldBatches);
     addSprites(w);
     addTextMeshes(w);
@@ -214,6 +227,31 @@ void FrameBuilder::addMeshes(DrawList& out) {
         if (m->texture) d.repeats = m->textureRepeats({sx, sy, sz});
         d.layer = layerOf(*m);
         (m->color.a < 1 ? out.transparent : out.opaque).push_back(std::move(d));
+    }
+}
+
+// Each particle a small mesh among the solid ones, so that it joins their instanced draws;
+// they fade by shrinking, cast no shadow, and glow by their share of light.
+void FrameBuilder::addParticles(const Scene& scene, DrawList& out) {
+    for (const Particle& p : particlesOf(scene)) {
+        const float size = particleSize(p);
+        if (!(size > 0)) continue;
+        MeshDraw d;
+        d.shape = p.look.shape;
+        ShapeKey key;  // a generated shape at its default size
+        key.shape = p.look.shape;
+        d.mesh = catalog_.meshOf(key);
+        if (catalog_.geometry(d.mesh).indices.empty()) continue;
+        d.model = fromTrs(p.position, Quaternion::identity(), {size, size, size});
+        d.normal = normalMatrix(d.model);
+        const Color c = particleColor(p);
+        d.color = {c.r, c.g, c.b, 1};
+        d.emissive = {c.r * p.look.glow, c.g * p.look.glow, c.b * p.look.glow, 1};
+        d.castsShadow = false;
+        d.centre = transformPoint(d.model, catalog_.centre(d.mesh));
+        d.radius = catalog_.radius(d.mesh) * size;
+        d.layer = Layer::World;
+        out.opaque.push_back(std::move(d));
     }
 }
 
