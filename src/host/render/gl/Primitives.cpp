@@ -4,8 +4,8 @@
 #include "host/render/gl/Primitives.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace host::gl {
 
@@ -441,7 +441,12 @@ bool usesBevel(PrimitiveShape s) {
 std::size_t hashOf(PrimitiveShape shape, Vector3 size, float bevel,
                    const std::vector<Vector2>& profile) {
     std::size_t h = std::size_t(shape) * 0x9e3779b97f4a7c15ull;
-    auto mix = [&](float f) { h = (h ^ std::bit_cast<std::uint32_t>(f)) * 0x100000001b3ull; };
+    // The float's bits (memcpy: the browser build's library has no std::bit_cast).
+    auto mix = [&](float f) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        h = (h ^ bits) * 0x100000001b3ull;
+    };
     if (!MeshRenderer::isGenerated(shape)) return h;
     mix(size.x), mix(size.y), mix(size.z), mix(bevel);
     for (const Vector2& p : profile) mix(p.x), mix(p.y);
