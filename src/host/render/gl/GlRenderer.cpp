@@ -24,7 +24,7 @@ namespace {
 // Towards the sun: high, a little to the right and behind the usual camera.
 constexpr Vector3 kSun{0.3f, 0.85f, -0.43f};
 constexpr int kPurgeEvery = 600;     // frames between checks for textures no longer used
-constexpr int kShadowSize = 2048;    // texels along a side of the shadow map
+constexpr int kShadowSize = 1024;    // texels along a side of the shadow map
 constexpr float kShadowRadius = 45;  // world units around the point the shadow covers
 constexpr float kShadowDepth = 150;  // world units along the sun either side of it
 
@@ -411,6 +411,10 @@ void GlRenderer::Impl::drawShadowMap() {
     gl.Viewport(0, 0, kShadowSize, kShadowSize);
     gl.DepthMask(GL_TRUE);
     gl.Clear(GL_DEPTH_BUFFER_BIT);
+    // The outermost texels stay at the far depth: clamped to the edge, every point beyond the
+    // map reads them and is lit, with no test in the shader (WebGL has no border colour).
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(1, 1, kShadowSize - 2, kShadowSize - 2);
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
     gl.Disable(GL_BLEND);
@@ -425,6 +429,7 @@ void GlRenderer::Impl::drawShadowMap() {
         stats.triangles += std::uint64_t(meshes.triangles(c.shape)) * c.count;
     }
     gl.Disable(GL_POLYGON_OFFSET_FILL);
+    gl.Disable(GL_SCISSOR_TEST);
     gl.Enable(GL_BLEND);
     stats.shadowDraws = stats.draws;
     stats.shadowTriangles = stats.triangles;
@@ -506,6 +511,11 @@ void GlRenderer::Impl::drawCamera(std::size_t index) {
 void GlRenderer::Impl::drawCalls(CameraCalls range, bool blend) {
     const MeshProgram* used = nullptr;
     gl.DepthMask(GL_TRUE);
+    // Solid meshes overwrite: blending would read every pixel back for nothing.
+    if (blend)
+        gl.Enable(GL_BLEND);
+    else
+        gl.Disable(GL_BLEND);
     for (std::uint32_t i = range.first; i < range.first + range.count; ++i) {
         const MeshCall& c = calls[i];
         if (c.blend != blend) continue;

@@ -70,8 +70,10 @@ void main() {
 )";
 
 // Without TEXTURED (meshes with no texture) there is no texture fetch at all. The shadow map
-// is read once: the sampler compares the four texels around the point and blends the answers
-// (percentage-closer filtering in one fetch), which softens the shadow's edge.
+// is read once and without a branch: the sampler compares the four texels around the point
+// and blends the answers (percentage-closer filtering in one fetch), which softens the
+// shadow's edge; the map's outermost texels are never drawn into, so points outside it read as
+// lit, and so do faces turned from the sun, whose sun light is zero.
 constexpr const char* kMeshFragment = R"(
 in vec2 vUv;
 in float vAlpha;
@@ -85,15 +87,8 @@ uniform vec3 uFogColor;
 uniform sampler2D uTexture;
 #endif
 out vec4 fragColor;
-float sunlit() {
-    if (vShadow.x <= 0.0 || vShadow.x >= 1.0 || vShadow.y <= 0.0 || vShadow.y >= 1.0 ||
-        vShadow.z >= 1.0)
-        return 1.0;
-    return texture(uShadowMap, vShadow);
-}
 void main() {
-    vec3 lit = vAmbient;
-    if (vSunLight.r + vSunLight.g + vSunLight.b > 0.0) lit += vSunLight * sunlit();
+    vec3 lit = vAmbient + vSunLight * texture(uShadowMap, vShadow);
 #ifdef TEXTURED
     vec4 texel = texture(uTexture, vUv);
     vec4 base = vec4(lit * texel.rgb, vAlpha * texel.a);
