@@ -208,8 +208,9 @@ bool GlRenderer::Impl::makeShadowMap(std::string& error) {
     gl.GenTextures(1, &shadowMap);
     gl.ActiveTexture(GL_TEXTURE1);
     gl.BindTexture(GL_TEXTURE_2D, shadowMap);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
-                  GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // 16 bits: 300 m of depth in 4.6 mm steps, and half the memory to write and read of 24.
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0,
+                  GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     // Compared by the sampler, filtered between four texels: soft edges for one fetch.
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "host/render/gl/MipChain.h"
 #include "host/render/gl/Primitives.h"
 
 namespace host::gl {
@@ -320,9 +321,25 @@ GLuint TextureCache::upload(const Api& gl, const Texture& t) {
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, valid ? t.width : 1, valid ? t.height : 1, 0, GL_RGBA,
                   GL_UNSIGNED_BYTE, valid ? t.rgba.data() : kWhite);
-    gl.GenerateMipmap(GL_TEXTURE_2D);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // One texel (the white of untextured quads, the sky) reads the same unfiltered, and a
+    // software rasteriser fetches it once a pixel instead of eight times.
+    const bool single = !valid || t.width * t.height == 1;
+    // The smaller levels made here rather than by glGenerateMipmap (see MipChain.h).
+    int w = t.width, h = t.height, level = 0;
+    std::vector<std::uint8_t> larger, smaller;
+    const std::uint8_t* source = t.rgba.data();
+    while (!single && (w > 1 || h > 1)) {
+        halveImage(source, w, h, smaller);
+        w = std::max(1, w / 2), h = std::max(1, h / 2);
+        gl.TexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                      smaller.data());
+        larger.swap(smaller);
+        source = larger.data();
+    }
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                     single ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, single ? GL_NEAREST : GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return id;
