@@ -364,8 +364,12 @@ void GlRenderer::Impl::planCamera(const CameraView& v, bool opaque) {
     for (std::uint32_t i = 0; i < draws.size(); ++i) {
         const MeshDraw& d = draws[i];
         if (!v.mask.draws(d.layer) || !frustum.sees(d.centre, d.radius)) continue;
+        // To the far side of the bounding sphere: the ground and the roads, which most other
+        // meshes stand on, come after them, so the depth test rejects their hidden pixels before
+        // they are shaded.
         const float distance =
-            v.orthographic ? dot(d.centre - v.eye, v.forward) : (d.centre - v.eye).sqrMagnitude();
+            (v.orthographic ? dot(d.centre - v.eye, v.forward) : (d.centre - v.eye).magnitude()) +
+            (opaque ? d.radius : 0);
         items.push_back({distance, i});
     }
     if (opaque) {
