@@ -73,6 +73,21 @@ TEST_F(RenderPixels, CamerasDrawByDepthIntoTheirViewports) {
     EXPECT_LT(fromBottom(160, 120).r, 250);
 }
 
+// Seen from 30 m straight above (x to the right, z up the screen, about 6.9 pixels a metre):
+// the sun stands over +x and -z, so the 10 m pillar's shadow runs about 6 m towards -x and +z.
+TEST_F(RenderPixels, APillarShadowsTheGroundAwayFromTheSunOnly) {
+    load("shadow.json");
+    run(2);
+    capture("shadow");
+    const Pixel shade = fromBottom(144, 143), sunny = fromBottom(176, 97);
+    const Pixel beyond = fromBottom(118, 180);  // past the shadow's end, on its line
+    EXPECT_LT(shade.r + shade.g + shade.b + 60, sunny.r + sunny.g + sunny.b)
+        << "shade " << shade << ", sunny " << sunny;
+    EXPECT_TRUE(near(beyond, sunny.r, sunny.g, sunny.b, 4)) << beyond << " against " << sunny;
+    // Ground far to the side of the pillar is as lit as the sunny side next to it.
+    EXPECT_TRUE(near(fromBottom(20, 20), sunny.r, sunny.g, sunny.b, 4)) << fromBottom(20, 20);
+}
+
 TEST_F(RenderPixels, UiImagesFillTextsDrawAndScrollAreasClip) {
     load("ui_fill.json");
     run(2);

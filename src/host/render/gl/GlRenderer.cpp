@@ -24,7 +24,7 @@ namespace {
 // Towards the sun: high, a little to the right and behind the usual camera.
 constexpr Vector3 kSun{0.3f, 0.85f, -0.43f};
 constexpr int kPurgeEvery = 600;     // frames between checks for textures no longer used
-constexpr int kShadowSize = 2048;    // texels along a side of the shadow map
+constexpr int kShadowSize = 1024;    // texels along a side of the shadow map
 constexpr float kShadowRadius = 45;  // world units around the point the shadow covers
 constexpr float kShadowDepth = 150;  // world units along the sun either side of it
 
@@ -212,8 +212,9 @@ bool GlRenderer::Impl::makeShadowMap(std::string& error) {
     gl.GenTextures(1, &shadowMap);
     gl.ActiveTexture(GL_TEXTURE1);
     gl.BindTexture(GL_TEXTURE_2D, shadowMap);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
-                  GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // 16 bits: 300 m of depth in 4.6 mm steps, and half the memory to write and read of 24.
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0,
+                  GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     // Compared by the sampler, filtered between four texels: soft edges for one fetch.
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -369,8 +370,12 @@ void GlRenderer::Impl::planCamera(const CameraView& v, bool opaque) {
     for (std::uint32_t i = 0; i < draws.size(); ++i) {
         const MeshDraw& d = draws[i];
         if (!v.mask.draws(d.layer) || !frustum.sees(d.centre, d.radius)) continue;
+        // To the far side of the bounding sphere: the ground and the roads, which most other
+        // meshes stand on, come after them, so the depth test rejects their hidden pixels before
+        // they are shaded.
         const float distance =
-            v.orthographic ? dot(d.centre - v.eye, v.forward) : (d.centre - v.eye).sqrMagnitude();
+            (v.orthographic ? dot(d.centre - v.eye, v.forward) : (d.centre - v.eye).magnitude()) +
+            (opaque ? d.radius : 0);
         items.push_back({distance, i});
     }
     if (opaque) {
@@ -417,6 +422,10 @@ void GlRenderer::Impl::drawShadowMap() {
     gl.Viewport(0, 0, kShadowSize, kShadowSize);
     gl.DepthMask(GL_TRUE);
     gl.Clear(GL_DEPTH_BUFFER_BIT);
+    // The outermost texels stay at the far depth: clamped to the edge, every point beyond the
+    // map reads them and is lit, with no test in the shader (WebGL has no border colour).
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(1, 1, kShadowSize - 2, kShadowSize - 2);
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
     gl.Disable(GL_BLEND);
@@ -431,6 +440,7 @@ void GlRenderer::Impl::drawShadowMap() {
         stats.triangles += std::uint64_t(meshes.triangles(c.mesh)) * c.count;
     }
     gl.Disable(GL_POLYGON_OFFSET_FILL);
+    gl.Disable(GL_SCISSOR_TEST);
     gl.Enable(GL_BLEND);
     stats.shadowDraws = stats.draws;
     stats.shadowTriangles = stats.triangles;
@@ -512,6 +522,11 @@ void GlRenderer::Impl::drawCamera(std::size_t index) {
 void GlRenderer::Impl::drawCalls(CameraCalls range, bool blend) {
     const MeshProgram* used = nullptr;
     gl.DepthMask(GL_TRUE);
+    // Solid meshes overwrite: blending would read every pixel back for nothing.
+    if (blend)
+        gl.Enable(GL_BLEND);
+    else
+        gl.Disable(GL_BLEND);
     for (std::uint32_t i = range.first; i < range.first + range.count; ++i) {
         const MeshCall& c = calls[i];
         if (c.blend != blend) continue;

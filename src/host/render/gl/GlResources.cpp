@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "host/render/gl/MipChain.h"
 #include "host/render/gl/Primitives.h"
 
 namespace host::gl {
@@ -81,8 +82,10 @@ void main() {
 )";
 
 // Without TEXTURED (meshes with no texture) there is no texture fetch at all. The shadow map
-// is read once: the sampler compares the four texels around the point and blends the answers
-// (percentage-closer filtering in one fetch), which softens the shadow's edge.
+// is read once and without a branch: the sampler compares the four texels around the point
+// and blends the answers (percentage-closer filtering in one fetch), which softens the
+// shadow's edge; the map's outermost texels are never drawn into, so points outside it read as
+// lit, and so do faces turned from the sun, whose sun light is zero.
 constexpr const char* kMeshFragment = R"(
 in vec2 vUv;
 in float vAlpha;
@@ -96,15 +99,8 @@ uniform vec3 uFogColor;
 uniform sampler2D uTexture;
 #endif
 out vec4 fragColor;
-float sunlit() {
-    if (vShadow.x <= 0.0 || vShadow.x >= 1.0 || vShadow.y <= 0.0 || vShadow.y >= 1.0 ||
-        vShadow.z >= 1.0)
-        return 1.0;
-    return texture(uShadowMap, vShadow);
-}
 void main() {
-    vec3 lit = vAmbient;
-    if (vSunLight.r + vSunLight.g + vSunLight.b > 0.0) lit += vSunLight * sunlit();
+    vec3 lit = vAmbient + vSunLight * texture(uShadowMap, vShadow);
 #ifdef TEXTURED
     vec4 texel = texture(uTexture, vUv);
     vec4 base = vec4(lit * texel.rgb, vAlpha * texel.a);
@@ -359,9 +355,25 @@ GLuint TextureCache::upload(const Api& gl, const Texture& t) {
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, valid ? t.width : 1, valid ? t.height : 1, 0, GL_RGBA,
                   GL_UNSIGNED_BYTE, valid ? t.rgba.data() : kWhite);
-    gl.GenerateMipmap(GL_TEXTURE_2D);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // One texel (the white of untextured quads, the sky) reads the same unfiltered, and a
+    // software rasteriser fetches it once a pixel instead of eight times.
+    const bool single = !valid || t.width * t.height == 1;
+    // The smaller levels made here rather than by glGenerateMipmap (see MipChain.h).
+    int w = t.width, h = t.height, level = 0;
+    std::vector<std::uint8_t> larger, smaller;
+    const std::uint8_t* source = t.rgba.data();
+    while (!single && (w > 1 || h > 1)) {
+        halveImage(source, w, h, smaller);
+        w = std::max(1, w / 2), h = std::max(1, h / 2);
+        gl.TexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                      smaller.data());
+        larger.swap(smaller);
+        source = larger.data();
+    }
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                     single ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, single ? GL_NEAREST : GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return id;
