@@ -46,7 +46,41 @@ same_output() {
   fi
   echo "test-web: $name: same $(echo "$native" | wc -l) lines as the native build"
 }
-same_output "autoplay of every level" --headless --quiet --autoplay all
+# The autopilot's run of every level: the same levels won or lost, with the same crashes and
+# stars. A level's finishing frame may move by a few frames: seen on 5 of the 15 levels (1 to 4
+# frames of 6,000 to 13,000), the same few frames by which those levels move natively when they
+# run after other levels in one process rather than alone. A long drive through traffic carries
+# the smallest difference in a float along to the finish.
+same_autoplay() {
+  local native web
+  native=$(cd tests/scenarios && ../../build/haulage --headless --quiet --autoplay all 2>&1) || true
+  web=$(cd tests/scenarios && ../../build-web/haulage.js --headless --quiet --autoplay all 2>&1) || true
+  if ! python3 - <(echo "$native") <(echo "$web") <<'PY'
+import re, sys
+line = re.compile(r"autoplay: (\S+) \(scene (\d+)\): won in (\d+) frames \([0-9.]+ s\), (.*)$")
+def runs(path):
+    out = []
+    for text in open(path).read().splitlines():
+        m = line.match(text)
+        out.append((m.group(1), m.group(2), int(m.group(3)), m.group(4)) if m else (text,))
+    return out
+native, web = runs(sys.argv[1]), runs(sys.argv[2])
+def alike(a, b):
+    if len(a) != len(b) or len(a) == 1:
+        return a == b
+    return a[:2] == b[:2] and a[3] == b[3] and abs(a[2] - b[2]) <= max(10, a[2] // 500)
+bad = [(a, b) for a, b in zip(native, web) if not alike(a, b)]
+for a, b in bad:
+    print("  native:", a, "\n  web:   ", b)
+sys.exit(1 if bad or len(native) != len(web) else 0)
+PY
+  then
+    echo "test-web: autoplay of every level: the web build plays otherwise than the native build"
+    return 1
+  fi
+  echo "test-web: autoplay of every level: the same $(echo "$native" | wc -l) results as the native build"
+}
+same_autoplay
 same_output "a first session's log and final scene" --headless \
   --script flow/full_walk.script --dump
 step "native comparison done"
