@@ -38,7 +38,11 @@ void rotateBikeTyres::bind(host::Binder<rotateBikeTyres>& b) {
 }
 
 void rotateBikeTyres::Update() {
-    host::debugLog("speed = " + host::floatText(vehicle::VehicleDrive::speedValue));
+    // Every frame: put together in place, so the line costs the frame no allocation.
+    char line[48] = "speed = ";
+    char* end =
+        host::writeFloatText(line + 8, line + sizeof line, vehicle::VehicleDrive::speedValue);
+    host::Log::instance().writeText({line, end});
     const bool on = vehicle::VehicleDrive::wheelsTurning;
     setSpinning(fTyre1, on);
     setSpinning(fTyre2, on);

@@ -18,10 +18,19 @@ void Log::write(std::string line) {
     if (keep_) sinceScene_.push_back(std::move(line));
 }
 
+void Log::writeText(std::string_view line) {
+    if (sink_ || keep_) write(std::string(line));
+}
+
 std::string floatText(float value) {
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
+}
+
+char* writeFloatText(char* first, char* last, float value) {
+    auto [end, ec] = std::to_chars(first, last, value);
+    return ec == std::errc() ? end : first;
 }
 
 bool Log::contains(std::string_view line) const {

@@ -12,10 +12,14 @@ Input& input() {
 
 const char* platformName(Platform p) {
     switch (p) {
-        case Platform::Android: return "android";
-        case Platform::IPhone: return "ios";
-        case Platform::Editor: return "editor";
-        case Platform::Desktop: return "desktop";
+        case Platform::Android:
+            return "android";
+        case Platform::IPhone:
+            return "ios";
+        case Platform::Editor:
+            return "editor";
+        case Platform::Desktop:
+            return "desktop";
     }
     return "desktop";
 }
@@ -32,8 +36,15 @@ const Touch* Input::getTouch(int index) const {
 }
 
 float Input::getAxis(std::string_view name) const {
-    auto it = axes_.find(std::string(name));
+    auto it = axes_.find(name);
     return it == axes_.end() ? 0.0f : it->second;
+}
+
+void Input::setAxis(std::string_view name, float value) {
+    if (auto it = axes_.find(name); it != axes_.end())
+        it->second = value;
+    else
+        axes_.emplace(name, value);
 }
 
 void Input::beginFrame() {
@@ -96,7 +107,9 @@ void Input::mouseButton(bool down, Vector2 position) {
     mouseHeld_ = down;
 }
 
-void Input::mouseMove(Vector2 position) { mousePosition_ = position; }
+void Input::mouseMove(Vector2 position) {
+    mousePosition_ = position;
+}
 
 void Input::key(std::string_view name, bool down) {
     std::string k(name);

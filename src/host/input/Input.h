@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/core/Math.h"
+#include "host/core/NameHash.h"
 
 namespace host {
 
@@ -29,7 +30,7 @@ const char* platformName(Platform p);
 bool parsePlatform(std::string_view name, Platform& out);  // android|ios|editor|desktop
 
 class Input {
-public:
+  public:
     // ---- what behaviours read -------------------------------------------------------------
     const std::vector<Touch>& touches() const { return touches_; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -43,10 +44,11 @@ public:
 
     // Key names: "escape" (the Android back key), "space", "up", "down", "left", "right",
     // letters "a".."z", digits, "return", "f11"; a game pad's buttons as "pad_a", "pad_start",
-    // "pad_left" and so on (its sticks and triggers are the axes "pad_leftx", "pad_righttrigger"...).
-    bool getKeyDown(std::string_view key) const { return keysDown_.count(std::string(key)) > 0; }
-    bool getKeyUp(std::string_view key) const { return keysUp_.count(std::string(key)) > 0; }
-    bool getKey(std::string_view key) const { return keysHeld_.count(std::string(key)) > 0; }
+    // "pad_left" and so on (its sticks and triggers are the axes "pad_leftx",
+    // "pad_righttrigger"...).
+    bool getKeyDown(std::string_view key) const { return keysDown_.contains(key); }
+    bool getKeyUp(std::string_view key) const { return keysUp_.contains(key); }
+    bool getKey(std::string_view key) const { return keysHeld_.contains(key); }
 
     float getAxis(std::string_view name) const;  // "Horizontal" and any set by the front end
     Vector3 acceleration() const { return acceleration_; }
@@ -62,7 +64,7 @@ public:
     void mouseButton(bool down, Vector2 position);
     void mouseMove(Vector2 position);
     void key(std::string_view name, bool down);
-    void setAxis(std::string_view name, float value) { axes_[std::string(name)] = value; }
+    void setAxis(std::string_view name, float value);
     void setAcceleration(Vector3 a) { acceleration_ = a; }
     void setPlatform(Platform p) { platform_ = p; }
     void setScreenSize(int w, int h) {
@@ -71,15 +73,15 @@ public:
     }
     void clear();
 
-private:
+  private:
     void refreshMouseFromTouches();
 
     std::vector<Touch> touches_;
     bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
     bool realMouseHeld_ = false;
     Vector2 mousePosition_;
-    std::unordered_set<std::string> keysDown_, keysUp_, keysHeld_;
-    std::unordered_map<std::string, float> axes_;
+    NameSet keysDown_, keysUp_, keysHeld_;
+    NameMap<float> axes_;
     Vector3 acceleration_{0, 0, -1};
     Platform platform_ = Platform::Desktop;
     int screenWidth_ = 1280, screenHeight_ = 720;

@@ -12,24 +12,24 @@ Object* RaycastHit::object() const {
 }
 
 bool Physics::raycast(Scene& scene, const Ray& ray, RaycastHit& hit, float maxDistance,
-                      QueryTriggers triggers) {
+                      QueryTriggers triggers, QueryColliders colliders) {
     PhysicsWorld* w = PhysicsWorld::find(scene);
     if (!w) {
         hit = RaycastHit{};
         return false;
     }
-    return w->raycast(ray, maxDistance, triggers, hit);
+    return w->raycast(ray, maxDistance, triggers, colliders, hit);
 }
 
 bool Physics::raycast(Scene& scene, Vector3 origin, Vector3 direction, RaycastHit& hit,
-                      float maxDistance, QueryTriggers triggers) {
-    return raycast(scene, Ray(origin, direction), hit, maxDistance, triggers);
+                      float maxDistance, QueryTriggers triggers, QueryColliders colliders) {
+    return raycast(scene, Ray(origin, direction), hit, maxDistance, triggers, colliders);
 }
 
 bool Physics::raycast(Scene& scene, Vector3 origin, Vector3 direction, float maxDistance,
-                      QueryTriggers triggers) {
+                      QueryTriggers triggers, QueryColliders colliders) {
     RaycastHit ignored;
-    return raycast(scene, Ray(origin, direction), ignored, maxDistance, triggers);
+    return raycast(scene, Ray(origin, direction), ignored, maxDistance, triggers, colliders);
 }
 
 Vector3 Physics::gravity(Scene& scene) {

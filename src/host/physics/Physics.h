@@ -33,6 +33,11 @@ struct RaycastHit {
 // Whether a query sees trigger colliders; the default does, as the game's ray casts expect.
 enum class QueryTriggers { Collide, Ignore };
 
+// Which colliders a query sees: all of them, or only the scenery (colliders with no body and no
+// character, standing on their own). Scenery moves rarely, so a scenery query need not bring
+// what game code has just moved (the traffic, the bodies) up to date first.
+enum class QueryColliders { All, Scenery };
+
 struct ContactPoint {
     Vector3 point;
     Vector3 normal;        // out of the other collider's surface, towards this one
@@ -65,13 +70,16 @@ class Physics {
     // otherwise). A collider the ray starts inside is not hit.
     static bool raycast(Scene& scene, Vector3 origin, Vector3 direction, RaycastHit& hit,
                         float maxDistance = kInfinity,
-                        QueryTriggers triggers = QueryTriggers::Collide);
+                        QueryTriggers triggers = QueryTriggers::Collide,
+                        QueryColliders colliders = QueryColliders::All);
     static bool raycast(Scene& scene, const Ray& ray, RaycastHit& hit,
                         float maxDistance = kInfinity,
-                        QueryTriggers triggers = QueryTriggers::Collide);
+                        QueryTriggers triggers = QueryTriggers::Collide,
+                        QueryColliders colliders = QueryColliders::All);
     static bool raycast(Scene& scene, Vector3 origin, Vector3 direction,
                         float maxDistance = kInfinity,
-                        QueryTriggers triggers = QueryTriggers::Collide);
+                        QueryTriggers triggers = QueryTriggers::Collide,
+                        QueryColliders colliders = QueryColliders::All);
 
     static Vector3 gravity(Scene& scene);
     static void setGravity(Scene& scene, Vector3 g);

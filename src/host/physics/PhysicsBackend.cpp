@@ -219,6 +219,7 @@ struct PhysicsBackend::Impl {
     std::vector<std::unique_ptr<NativeShape>> retired;
     bool structureDirty = true;
     unsigned long long syncedChanges = ~0ull;
+    unsigned long long sceneryChanges = ~0ull;  // the scenery alone is synced up to here
     unsigned long long syncedParents = ~0ull;
     Vector3 gravity{0, -9.81f, 0};
     float lastStep = 1.0f / 60.0f;
@@ -489,7 +490,7 @@ struct PhysicsBackend::Impl {
         b.posesDirty = false;
     }
 
-    void syncBody(BodyRec& b, bool forStep) {
+    void syncBody(BodyRec& b) {
         Rigidbody& rb = *b.rb;
         if (rb.isKinematic != b.kinematic) {
             b.kinematic = rb.isKinematic;
@@ -530,10 +531,12 @@ struct PhysicsBackend::Impl {
             const Transform& t = rb.transform();
             unsigned v = t.version();
             if (v != b.version || t.parent() != b.parent) {
-                // Game code moved the object: the body goes there (a kinematic one glides).
+                // Game code moved the object: the body goes there, a kinematic one too with no
+                // speed of its own from the move. Whether a query synced it before the step or
+                // the step's sync did must not change what the step does.
                 btTransform to = bodyPoseFromObject(b);
                 b.body->setWorldTransform(to);
-                if (!b.kinematic || !forStep) b.body->setInterpolationWorldTransform(to);
+                b.body->setInterpolationWorldTransform(to);
                 b.previous = b.current = to;
                 b.version = v;
                 b.parent = t.parent();
@@ -717,6 +720,40 @@ struct PhysicsBackend::Impl {
             return;
         }
         for (ColliderRec* r : movingList) syncCollider(*r, false);
+        syncScenery();
+    }
+
+    void sync(bool forStep) {
+        refreshLists();
+        if (structureDirty) rehome();
+        syncColliders();
+        for (BodyRec* b : bodyList) syncBody(*b);
+        if (forStep)
+            for (BodyRec* b : wheeledList) syncWheels(*b, lastStep);
+        retired.clear();
+        syncedChanges = sceneryChanges = Transform::changeCount();
+        syncedParents = Transform::parentChangeCount();
+    }
+
+    void syncForQuery() {
+        if (structureDirty || syncedChanges != Transform::changeCount()) sync(false);
+    }
+
+    // Brings only the scenery up to date, for queries that see nothing else: the bodies,
+    // characters and what rides them wait for the next full sync. A change of structure or of
+    // parents may turn scenery into something else, so it takes the full sync.
+    void syncSceneryForQuery() {
+        const unsigned long long changes = Transform::changeCount();
+        if (structureDirty || listsDirty || groupsDirty ||
+            Transform::parentChangeCount() != syncedParents)
+            return syncForQuery();
+        if (changes == syncedChanges || changes == sceneryChanges) return;
+        syncScenery();
+        if (structureDirty || groupsDirty) return syncForQuery();
+        sceneryChanges = changes;
+    }
+
+    void syncScenery() {
         for (SceneryGroup& g : scenery) {
             if (g.root->treeVersion() == g.treeVersion) {
                 for (ColliderRec* r : g.members) syncStillScenery(*r);
@@ -725,22 +762,6 @@ struct PhysicsBackend::Impl {
                 g.treeVersion = g.root->treeVersion();
             }
         }
-    }
-
-    void sync(bool forStep) {
-        refreshLists();
-        if (structureDirty) rehome();
-        syncColliders();
-        for (BodyRec* b : bodyList) syncBody(*b, forStep);
-        if (forStep)
-            for (BodyRec* b : wheeledList) syncWheels(*b, lastStep);
-        retired.clear();
-        syncedChanges = Transform::changeCount();
-        syncedParents = Transform::parentChangeCount();
-    }
-
-    void syncForQuery() {
-        if (structureDirty || syncedChanges != Transform::changeCount()) sync(false);
     }
 
     // ---- stepping ----------------------------------------------------------------------
@@ -1070,15 +1091,20 @@ void PhysicsBackend::presentPoses(float alpha, float dt) {
 }
 
 bool PhysicsBackend::raycast(const Ray& ray, float maxDistance, QueryTriggers triggers,
-                             RaycastHit& hit, Collider* (*lookup)(void*, int), void* ctx) {
+                             QueryColliders colliders, RaycastHit& hit,
+                             Collider* (*lookup)(void*, int), void* ctx) {
     hit = RaycastHit{};
     Vector3 dir = ray.direction.normalized();
     if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return false;
-    impl_->syncForQuery();
+    const bool sceneryOnly = colliders == QueryColliders::Scenery;
+    if (sceneryOnly)
+        impl_->syncSceneryForQuery();
+    else
+        impl_->syncForQuery();
     float length = std::min(maxDistance, kLongestRay);
     QueryHit q;
     if (!physics_query::castRay(&impl_->world, ray.origin, ray.origin + dir * length,
-                                triggers == QueryTriggers::Collide, q))
+                                triggers == QueryTriggers::Collide, q, nullptr, true, sceneryOnly))
         return false;
     Collider* c = lookup(ctx, q.colliderId);
     if (!c) return false;

@@ -87,8 +87,9 @@ class PhysicsBackend {
     // Interpolated or extrapolated poses for bodies that ask for them, `alpha` of a step on.
     void presentPoses(float alpha, float dt);
 
-    bool raycast(const Ray& ray, float maxDistance, QueryTriggers triggers, RaycastHit& hit,
-                 Collider* (*lookup)(void*, int), void* ctx);
+    bool raycast(const Ray& ray, float maxDistance, QueryTriggers triggers,
+                 QueryColliders colliders, RaycastHit& hit, Collider* (*lookup)(void*, int),
+                 void* ctx);
     bool sweepController(CharacterController& cc, Vector3 from, Vector3 to, SweepHit& hit);
     // Where the capsule centred at `center` must go to overlap no solid collider.
     Vector3 depenetrate(CharacterController& cc, Vector3 center);

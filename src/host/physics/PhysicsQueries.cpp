@@ -93,6 +93,12 @@ Exact exactCrossing(const btCollisionObject* o, const btCollisionWorld::LocalSha
     return Exact::Unknown;
 }
 
+// Standing on its own: neither a body's nor a character's, nor riding a body.
+bool isScenery(const Handle* h) {
+    using physics_detail::Kind;
+    return h && (h->kind == Kind::Static || (h->kind == Kind::Trigger && !h->body));
+}
+
 bool solid(const btCollisionObject* o, const btCollisionObject* self) {
     return o != self && o->hasContactResponse() && o->getUserPointer();
 }
@@ -100,12 +106,13 @@ bool solid(const btCollisionObject* o, const btCollisionObject* self) {
 }  // namespace
 
 bool castRay(void* world, Vector3 from, Vector3 to, bool triggers, QueryHit& hit,
-             const void* ignore, bool characters) {
+             const void* ignore, bool characters, bool sceneryOnly) {
     struct Callback : btCollisionWorld::RayResultCallback {
         btVector3 from, to;
         bool triggers = true;
         const void* ignore = nullptr;
         bool characters = true;
+        bool sceneryOnly = false;
         int id = 0;
         btVector3 normal{0, 1, 0};
         bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -113,6 +120,7 @@ bool castRay(void* world, Vector3 from, Vector3 to, bool triggers, QueryHit& hit
             if (o == ignore || (!triggers && !o->hasContactResponse())) return false;
             const auto* h = static_cast<const Handle*>(o->getUserPointer());
             if (!characters && h && h->kind == physics_detail::Kind::Controller) return false;
+            if (sceneryOnly && !isScenery(h)) return false;
             return RayResultCallback::needsCollision(proxy);
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
@@ -136,6 +144,7 @@ bool castRay(void* world, Vector3 from, Vector3 to, bool triggers, QueryHit& hit
     cb.triggers = triggers;
     cb.ignore = ignore;
     cb.characters = characters;
+    cb.sceneryOnly = sceneryOnly;
     cb.from = bt(from);
     cb.to = bt(to);
     static_cast<btCollisionWorld*>(world)->rayTest(cb.from, cb.to, cb);

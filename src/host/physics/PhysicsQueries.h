@@ -18,9 +18,10 @@ struct QueryHit {
 namespace physics_query {
 
 // Triggers count when `triggers`; a shape the ray starts inside is not hit, nor the object
-// `ignore`, nor characters when `characters` is false.
+// `ignore`, nor characters when `characters` is false, nor anything but scenery (no body, no
+// character) when `sceneryOnly`.
 bool castRay(void* world, Vector3 from, Vector3 to, bool triggers, QueryHit& hit,
-             const void* ignore = nullptr, bool characters = true);
+             const void* ignore = nullptr, bool characters = true, bool sceneryOnly = false);
 // The capsule `shape` of object `self` swept from..to against solid colliders; surfaces that
 // the move leaves are ignored.
 bool sweep(void* world, void* shape, void* self, Vector3 from, Vector3 to, QueryHit& hit);

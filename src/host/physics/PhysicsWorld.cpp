@@ -60,9 +60,9 @@ void PhysicsWorld::setGravity(Vector3 g) {
 }
 
 bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, QueryTriggers triggers,
-                           RaycastHit& hit) {
+                           QueryColliders colliders, RaycastHit& hit) {
     auto lookup = [](void* self, int id) { return static_cast<PhysicsWorld*>(self)->collider(id); };
-    return backend_->raycast(ray, maxDistance, triggers, hit, lookup, this);
+    return backend_->raycast(ray, maxDistance, triggers, colliders, hit, lookup, this);
 }
 
 void PhysicsWorld::simulate(float scaledDelta) {

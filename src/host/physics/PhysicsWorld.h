@@ -37,7 +37,8 @@ class PhysicsWorld : public SceneSystem {
     int maxStepsPerFrame = 8;  // a long frame drops the rest rather than spiral
     std::uint64_t stepCount() const { return steps_; }
 
-    bool raycast(const Ray& ray, float maxDistance, QueryTriggers triggers, RaycastHit& hit);
+    bool raycast(const Ray& ray, float maxDistance, QueryTriggers triggers,
+                 QueryColliders colliders, RaycastHit& hit);
     Vector3 gravity() const;
     void setGravity(Vector3 g);
 

@@ -91,7 +91,9 @@ float FollowCamera::clearLength(host::Vector3 from, host::Vector3 to) const {
     const float length = line.magnitude();
     if (!target || length < 1e-4f) return length;
     const host::Vector3 dir = line / length;
-    // The vehicle's own parts are stepped through; a handful is plenty for any vehicle.
+    // The vehicle's own parts are stepped through; a handful is plenty for any vehicle. Rays
+    // that see bodies too, not scenery alone: a parked car or the load on a truck hides the
+    // vehicle as a wall does.
     float travelled = 0;
     for (int i = 0; i < 8 && travelled < length; ++i) {
         host::RaycastHit hit;

@@ -112,7 +112,7 @@ TEST_F(RaycastTest, ChildCollidersAreSeenWhereTheyAreAfterEveryKindOfMove) {
     RaycastHit hit;
     auto hitAt = [&](float x, float z) {
         return Physics::raycast(scene, {x, 10, z}, {0, -1, 0}, hit, 20) ? hit.object()->name
-                                                                          : std::string("-");
+                                                                        : std::string("-");
     };
     ASSERT_EQ(hitAt(0, 2), "arm");
 
@@ -162,6 +162,73 @@ TEST_F(RaycastTest, OtherShapes) {
     EXPECT_NEAR(hit.point.y, 1, 1e-3f);
 }
 
+// A scenery ray sees colliders standing on their own, where game code has just put them, and
+// no body: the view of a camera that keeps out of walls.
+TEST_F(RaycastTest, ASceneryRaySeesWhatStandsOnItsOwnAndNoBody) {
+    box("wall", {0, 0, 10}, {4, 4, 0.2f});
+    Object& gate = box("gate", {20, 0, 6}, {4, 4, 0.2f});
+    trigger("ring", {0, 0, 4}, {4, 4, 0.2f});
+    Object& van = box("van", {0, 0, 2}, {2, 2, 1});
+    body(van).isKinematic = true;
+    Object& crate = box("crate", {0, 0, 3}, {1, 1, 1});
+    body(crate).useGravity = false;
+    RaycastHit hit;
+    auto first = [&](QueryTriggers triggers, QueryColliders colliders) {
+        return Physics::raycast(scene, {0, 0, 0}, {0, 0, 1}, hit, kInfinity, triggers, colliders)
+                   ? hit.object()->name
+                   : std::string("nothing");
+    };
+    EXPECT_EQ(first(QueryTriggers::Collide, QueryColliders::All), "van");
+    EXPECT_EQ(first(QueryTriggers::Collide, QueryColliders::Scenery), "ring");
+    EXPECT_EQ(first(QueryTriggers::Ignore, QueryColliders::Scenery), "wall");
+
+    // Moved by game code since the last step: the gate is seen in its new place at once.
+    gate.transform().setPosition({0, 0, 6});
+    EXPECT_EQ(first(QueryTriggers::Ignore, QueryColliders::Scenery), "gate");
+    EXPECT_NEAR(hit.distance, 5.9f, 1e-3f);
+    gate.setActive(false);
+    EXPECT_EQ(first(QueryTriggers::Ignore, QueryColliders::Scenery), "wall");
+    // And the full ray still sees the bodies where they are now.
+    van.transform().setPosition({20, 0, 2});
+    EXPECT_EQ(first(QueryTriggers::Ignore, QueryColliders::All), "crate");
+}
+
+// A kinematic body moved by game code pushes a box the same whether or not a ray brought the
+// world up to date between the move and the step.
+TEST_F(RaycastTest, ARayBetweenAMoveAndTheStepChangesNothingTheStepDoes) {
+    struct Pushed {
+        Scene scene;
+        Object* pusher = nullptr;
+        Object* crate = nullptr;
+        Pushed() {
+            Object& g = scene.createObject("Ground");
+            g.transform().setPosition({0, -0.5f, 0});
+            g.addComponent<BoxCollider>().size = {100, 1, 100};
+            pusher = &scene.createObject("pusher");
+            pusher->transform().setPosition({0, 0.5f, -1.2f});
+            pusher->addComponent<BoxCollider>().size = {2, 1, 1};
+            pusher->addComponent<Rigidbody>().isKinematic = true;
+            crate = &scene.createObject("crate");
+            crate->transform().setPosition({0, 0.5f, 0});
+            crate->addComponent<BoxCollider>().size = {1, 1, 1};
+            crate->addComponent<Rigidbody>().mass = 1;
+        }
+    } looked, unlooked;
+    for (int i = 0; i < 90; ++i) {
+        time().advance(1.0f / 60.0f);
+        for (Pushed* p : {&looked, &unlooked}) {
+            p->scene.simulate(time().deltaTime);
+            p->pusher->transform().translate({0, 0, 0.08f});  // 4.8 m/s
+        }
+        RaycastHit hit;
+        Physics::raycast(looked.scene, {0, 5, 0}, {0, -1, 0}, hit);
+    }
+    const Vector3 a = looked.crate->transform().position(),
+                  b = unlooked.crate->transform().position();
+    EXPECT_GT(a.z, 2);  // it was pushed
+    EXPECT_NEAR(distance(a, b), 0, 1e-5f) << a.z << " against " << b.z;
+}
+
 TEST_F(RaycastTest, NoWorldOrBadRayHitsNothing) {
     RaycastHit hit;
     EXPECT_FALSE(Physics::raycast(scene, {0, 0, 0}, {0, 0, 1}, hit));  // no physics at all
@@ -204,22 +271,44 @@ CapsuleCollider& capsule(Object& o) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, ShapeChangeTest,
-    ::testing::Values(
-        ShapeChangeCase{"box_size", {0, 10, 0}, {0, -1, 0}, 9.5f, 8.5f,
-                        [](Object& o) { o.addComponent<BoxCollider>(); },
-                        [](Object& o) { o.getComponent<BoxCollider>()->size = {1, 3, 1}; }},
-        ShapeChangeCase{"sphere_radius", {0, 10, 0}, {0, -1, 0}, 9.5f, 8,
-                        [](Object& o) { o.addComponent<SphereCollider>(); },
-                        [](Object& o) { o.getComponent<SphereCollider>()->radius = 2; }},
-        ShapeChangeCase{"capsule_radius", {10, 0, 0}, {-1, 0, 0}, 9.5f, 9,
-                        [](Object& o) { o.addComponent<CapsuleCollider>(); },
-                        [](Object& o) { capsule(o).radius = 1; }},
-        ShapeChangeCase{"capsule_height", {0, 10, 0}, {0, -1, 0}, 9, 8,
-                        [](Object& o) { o.addComponent<CapsuleCollider>(); },
-                        [](Object& o) { capsule(o).height = 4; }},
-        ShapeChangeCase{"capsule_direction", {0, 10, 0}, {0, -1, 0}, 9, 9.5f,
-                        [](Object& o) { o.addComponent<CapsuleCollider>(); },
-                        [](Object& o) { capsule(o).direction = 0; }}),
+    ::testing::Values(ShapeChangeCase{"box_size",
+                                      {0, 10, 0},
+                                      {0, -1, 0},
+                                      9.5f,
+                                      8.5f,
+                                      [](Object& o) { o.addComponent<BoxCollider>(); },
+                                      [](Object& o) {
+                                          o.getComponent<BoxCollider>()->size = {1, 3, 1};
+                                      }},
+                      ShapeChangeCase{
+                          "sphere_radius",
+                          {0, 10, 0},
+                          {0, -1, 0},
+                          9.5f,
+                          8,
+                          [](Object& o) { o.addComponent<SphereCollider>(); },
+                          [](Object& o) { o.getComponent<SphereCollider>()->radius = 2; }},
+                      ShapeChangeCase{"capsule_radius",
+                                      {10, 0, 0},
+                                      {-1, 0, 0},
+                                      9.5f,
+                                      9,
+                                      [](Object& o) { o.addComponent<CapsuleCollider>(); },
+                                      [](Object& o) { capsule(o).radius = 1; }},
+                      ShapeChangeCase{"capsule_height",
+                                      {0, 10, 0},
+                                      {0, -1, 0},
+                                      9,
+                                      8,
+                                      [](Object& o) { o.addComponent<CapsuleCollider>(); },
+                                      [](Object& o) { capsule(o).height = 4; }},
+                      ShapeChangeCase{"capsule_direction",
+                                      {0, 10, 0},
+                                      {0, -1, 0},
+                                      9,
+                                      9.5f,
+                                      [](Object& o) { o.addComponent<CapsuleCollider>(); },
+                                      [](Object& o) { capsule(o).direction = 0; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
