@@ -42,7 +42,7 @@ void rotateBikeTyres::Update() {
     char line[48] = "speed = ";
     char* end =
         host::writeFloatText(line + 8, line + sizeof line, vehicle::VehicleDrive::speedValue);
-    host::Log::instance().writeText({line, end});
+    host::Log::instance().writeText({line, std::size_t(end - line)});
     const bool on = vehicle::VehicleDrive::wheelsTurning;
     setSpinning(fTyre1, on);
     setSpinning(fTyre2, on);
