@@ -239,11 +239,32 @@ TEST(MeshCatalog, OneMeshForEachDistinctShapeWhateverTheColour) {
     EXPECT_NE(catalog.meshOf(red), catalog.meshOf(longer));
     EXPECT_EQ(catalog.meshOf(cone), catalog.meshOf(bevelledCone));
     EXPECT_EQ(catalog.meshOf(cube), std::uint32_t(PrimitiveShape::Cube));
-    EXPECT_EQ(catalog.size(), std::size_t(PrimitiveShape::Quad) + 4);
+    // The unit primitives, the far spheres' coarse mesh and the three shapes above.
+    EXPECT_EQ(catalog.size(), std::size_t(PrimitiveShape::Quad) + 5);
     // A bounding sphere about the mesh's own middle: the car's side is not centred on 0.
     const std::uint32_t car = catalog.meshOf(red);
     EXPECT_NEAR(catalog.centre(car).y, (0.35f + 1.42f) / 2, 1e-3f);
     EXPECT_NEAR(catalog.radius(car), Vector3(1.76f, 1.07f, 4.22f).magnitude() / 2, 0.02f);
+}
+
+TEST(MeshCatalog, AFarSphereHasACoarseMeshOfTheSameSizeOtherShapesKeepTheirs) {
+    host::gl::MeshCatalog catalog;
+    const auto sphere = std::uint32_t(PrimitiveShape::Sphere);
+    const std::uint32_t coarse = catalog.coarse(sphere);
+    ASSERT_NE(coarse, sphere);
+    ASSERT_LT(coarse, catalog.size());
+    EXPECT_LT(catalog.geometry(coarse).indices.size(), catalog.geometry(sphere).indices.size());
+    EXPECT_FALSE(catalog.geometry(coarse).indices.empty());
+    EXPECT_EQ(catalog.radius(coarse), catalog.radius(sphere));
+    for (const auto& v : catalog.geometry(coarse).vertices)
+        EXPECT_NEAR(Vector3(v.x, v.y, v.z).magnitude(), 0.5f, 1e-4f);
+    // Looking a sphere up still finds the full one.
+    host::MeshRenderer ball;
+    ball.shape = PrimitiveShape::Sphere;
+    EXPECT_EQ(catalog.meshOf(ball), sphere);
+    for (PrimitiveShape other :
+         {PrimitiveShape::Cube, PrimitiveShape::Cylinder, PrimitiveShape::Capsule})
+        EXPECT_EQ(catalog.coarse(std::uint32_t(other)), std::uint32_t(other));
 }
 
 TEST(MeshCatalog, AnOutlineSetInCodeThatIsNotOneDrawsNothing) {

@@ -27,6 +27,11 @@ constexpr int kPurgeEvery = 600;     // frames between checks for textures no lo
 constexpr int kShadowSize = 1024;    // texels along a side of the shadow map
 constexpr float kShadowRadius = 45;  // world units around the point the shadow covers
 constexpr float kShadowDepth = 150;  // world units along the sun either side of it
+// Fog is full at this share of a camera's far plane (the shaders' fog end): past it a mesh is
+// drawn in the horizon's colour, so it is not drawn at all.
+constexpr float kFogEnd = 0.9f;
+// A mesh further than this many times its radius covers a few pixels: its coarse mesh is drawn.
+constexpr float kCoarseBeyond = 40;
 
 Mat4 screenMatrix(float w, float h) {
     Mat4 m = identity4();
@@ -133,6 +138,7 @@ struct GlRenderer::Impl {
     struct Item {
         float distance;
         std::uint32_t index;
+        std::uint32_t mesh;  // the draw's mesh, or its coarse one far away
     };
     std::vector<Item> items;
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
@@ -150,6 +156,7 @@ struct GlRenderer::Impl {
     void planMeshes();
     void planCamera(const CameraView& v, bool opaque);
     void groupItems(const std::vector<MeshDraw>& draws, bool blend, bool byTexture);
+    std::uint32_t meshAt(const MeshDraw& d, float distance) const;
     void drawShadowMap();
     void drawCamera(std::size_t index);
     void drawCalls(CameraCalls range, bool blend);
@@ -357,7 +364,7 @@ void GlRenderer::Impl::planMeshes() {
     for (std::uint32_t i = 0; i < list.opaque.size(); ++i) {
         const MeshDraw& d = list.opaque[i];
         if (d.layer == Layer::World && d.castsShadow && sun.sees(d.centre, d.radius))
-            items.push_back({0, i});
+            items.push_back({0, i, meshAt(d, (d.centre - v.eye).magnitude())});
     }
     groupItems(list.opaque, false, false);
     shadowCalls.count = std::uint32_t(calls.size()) - shadowCalls.first;
@@ -366,17 +373,20 @@ void GlRenderer::Impl::planMeshes() {
 void GlRenderer::Impl::planCamera(const CameraView& v, bool opaque) {
     const std::vector<MeshDraw>& draws = opaque ? list.opaque : list.transparent;
     const Frustum frustum(v.viewProjection);
+    const float fogEnd = v.orthographic ? 1e30f : kFogEnd * v.farClip;
     items.clear();
     for (std::uint32_t i = 0; i < draws.size(); ++i) {
         const MeshDraw& d = draws[i];
         if (!v.mask.draws(d.layer) || !frustum.sees(d.centre, d.radius)) continue;
+        // The fog goes by the depth along the view, as here.
+        if (dot(d.centre - v.eye, v.forward) - d.radius > fogEnd) continue;
         // To the far side of the bounding sphere: the ground and the roads, which most other
         // meshes stand on, come after them, so the depth test rejects their hidden pixels before
         // they are shaded.
         const float distance =
             (v.orthographic ? dot(d.centre - v.eye, v.forward) : (d.centre - v.eye).magnitude()) +
             (opaque ? d.radius : 0);
-        items.push_back({distance, i});
+        items.push_back({distance, i, v.orthographic ? d.mesh : meshAt(d, distance)});
     }
     if (opaque) {
         groupItems(draws, false, true);
@@ -389,7 +399,7 @@ void GlRenderer::Impl::planCamera(const CameraView& v, bool opaque) {
     for (const Item& it : items) {
         const MeshDraw& d = draws[it.index];
         calls.push_back(
-            {d.mesh, d.texture.get(), d.texture, std::uint32_t(instances.size()), 1, true});
+            {it.mesh, d.texture.get(), d.texture, std::uint32_t(instances.size()), 1, true});
         instances.push_back(instanceOf(d));
     }
 }
@@ -401,19 +411,23 @@ void GlRenderer::Impl::groupItems(const std::vector<MeshDraw>& draws, bool blend
         const MeshDraw &da = draws[a.index], &db = draws[b.index];
         if (byTexture && da.texture.get() != db.texture.get())
             return std::less<const Texture*>()(da.texture.get(), db.texture.get());
-        if (da.mesh != db.mesh) return da.mesh < db.mesh;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.distance != b.distance ? a.distance < b.distance : a.index < b.index;
     });
     const std::size_t start = calls.size();
     for (const Item& it : items) {
         const MeshDraw& d = draws[it.index];
         const Texture* t = byTexture ? d.texture.get() : nullptr;
-        if (calls.size() == start || calls.back().mesh != d.mesh || calls.back().texture != t)
-            calls.push_back({d.mesh, t, byTexture ? d.texture : TextureRef(),
+        if (calls.size() == start || calls.back().mesh != it.mesh || calls.back().texture != t)
+            calls.push_back({it.mesh, t, byTexture ? d.texture : TextureRef(),
                              std::uint32_t(instances.size()), 0, blend});
         ++calls.back().count;
         instances.push_back(instanceOf(d));
     }
+}
+
+std::uint32_t GlRenderer::Impl::meshAt(const MeshDraw& d, float distance) const {
+    return distance > kCoarseBeyond * d.radius ? builder.meshes().coarse(d.mesh) : d.mesh;
 }
 
 void GlRenderer::Impl::drawShadowMap() {

@@ -47,20 +47,20 @@ void cube(MeshGeometry& g) {
 // A band of rings around the y axis: ring r at height ys[r] with radius rs[r], normals ns[r]
 // (radial part scaled by nr[r], y part ny[r]).
 void lathe(MeshGeometry& g, int rings, const float* ys, const float* rs, const float* nr,
-           const float* ny, float v0, float v1) {
+           const float* ny, float v0, float v1, int segments = kSegments) {
     auto base = static_cast<std::uint32_t>(g.vertices.size());
     for (int r = 0; r < rings; ++r) {
         const float v = v0 + (v1 - v0) * float(r) / float(rings - 1);
-        for (int s = 0; s <= kSegments; ++s) {
-            const float a = 2 * kPi * float(s) / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            const float a = 2 * kPi * float(s) / float(segments);
             const float cx = std::sin(a), cz = -std::cos(a);
             addVertex(g, {cx * rs[r], ys[r], cz * rs[r]}, Vector3{cx * nr[r], ny[r], cz * nr[r]},
-                      float(s) / kSegments, v);
+                      float(s) / float(segments), v);
         }
     }
-    const std::uint32_t row = kSegments + 1;
+    const auto row = std::uint32_t(segments + 1);
     for (int r = 0; r + 1 < rings; ++r)
-        for (std::uint32_t s = 0; s < kSegments; ++s) {
+        for (std::uint32_t s = 0; s < std::uint32_t(segments); ++s) {
             const std::uint32_t a = base + std::uint32_t(r) * row + s;
             addFace(g, a, a + 1, a + row + 1, a + row);
         }
@@ -68,7 +68,7 @@ void lathe(MeshGeometry& g, int rings, const float* ys, const float* rs, const f
 
 // Rings of a sphere about (0, centreY, 0) from latitude latTop down to latBottom (radians).
 void sphere(MeshGeometry& g, float centreY, float radius, int rings, float v0, float v1,
-            float latTop, float latBottom) {
+            float latTop, float latBottom, int segments = kSegments) {
     std::vector<float> ys, rs, nr, ny;
     for (int r = 0; r < rings; ++r) {
         const float lat = latTop + (latBottom - latTop) * float(r) / float(rings - 1);
@@ -78,7 +78,7 @@ void sphere(MeshGeometry& g, float centreY, float radius, int rings, float v0, f
         nr.push_back(c);
         ny.push_back(s);
     }
-    lathe(g, rings, ys.data(), rs.data(), nr.data(), ny.data(), v0, v1);
+    lathe(g, rings, ys.data(), rs.data(), nr.data(), ny.data(), v0, v1, segments);
 }
 
 void disc(MeshGeometry& g, float y, float radius, float ny) {
@@ -461,6 +461,17 @@ MeshCatalog::MeshCatalog() {
         key.shape = static_cast<PrimitiveShape>(s);
         add(std::move(key));
     }
+    // A quarter of the sphere's triangles, for spheres that cover a few pixels (tree crowns
+    // down the street, their shadows): outside the lookup, reached only through coarse().
+    Entry e = entries_[std::size_t(PrimitiveShape::Sphere)];
+    e.geometry = {};
+    sphere(e.geometry, 0, 0.5f, kRings / 2 + 1, 0, 1, kPi / 2, -kPi / 2, kSegments / 2);
+    coarseSphere_ = std::uint32_t(entries_.size());
+    entries_.push_back(std::move(e));
+}
+
+std::uint32_t MeshCatalog::coarse(std::uint32_t id) const {
+    return id == std::uint32_t(PrimitiveShape::Sphere) ? coarseSphere_ : id;
 }
 
 std::uint32_t MeshCatalog::add(ShapeKey key) {

@@ -56,6 +56,9 @@ class MeshCatalog {
     // The mesh's bounding sphere in its own space.
     Vector3 centre(std::uint32_t id) const { return entries_[id].centre; }
     float radius(std::uint32_t id) const { return entries_[id].radius; }
+    // A mesh of the same shape with fewer triangles, for draws far away; the mesh itself if
+    // it has none.
+    std::uint32_t coarse(std::uint32_t id) const;
 
   private:
     struct Entry {
@@ -66,6 +69,7 @@ class MeshCatalog {
     };
     std::uint32_t add(ShapeKey key);
     std::vector<Entry> entries_;
+    std::uint32_t coarseSphere_ = 0;
     std::unordered_multimap<std::size_t, std::uint32_t> byHash_;
 };
 
