@@ -1,6 +1,8 @@
 // Helpers for the audio tests: clips of a given length, log counting, a resource folder.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -31,8 +33,13 @@ inline int logLinesContaining(std::string_view text) {
 class ResourceFolder {
   public:
     ResourceFolder() {
+        // The test's own name too: under node every process has the same pid, and ctest runs
+        // a file's tests side by side.
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string who = test ? std::string(test->test_suite_name()) + "." + test->name() : "";
         root_ = std::filesystem::temp_directory_path() /
-                ("haulage-audio-" + std::to_string(::getpid()) + "-" + std::to_string(++count()));
+                ("haulage-audio-" + std::to_string(::getpid()) + "-" + std::to_string(++count()) +
+                 "-" + who);
         std::filesystem::create_directories(root_ / "audio");
         ::setenv("HAULAGE_ASSETS", root_.c_str(), 1);
     }
