@@ -11,10 +11,6 @@ HOST_REGISTER_COMPONENT(PressLook, "PressLook");
 
 namespace {
 
-host::Color tinted(host::Color c, host::Color by) {
-    return {c.r * by.r, c.g * by.g, c.b * by.b, c.a * by.a};
-}
-
 template <class Visit>
 void eachRenderer(host::Object& o, const Visit& visit) {
     for (host::Renderer* r : o.getComponents<host::Renderer>()) visit(r);
@@ -49,5 +45,5 @@ void PressLook::show(bool pressed) {
     pressed_ = pressed;
     face->transform().setLocalScale(pressed ? faceScale_ * pressedScale : faceScale_);
     for (const Look& l : looks_)
-        l.renderer->color = pressed ? tinted(l.color, pressedTint) : l.color;
+        l.renderer->color = pressed ? host::tinted(l.color, pressedTint) : l.color;
 }

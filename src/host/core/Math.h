@@ -102,6 +102,11 @@ struct Color {
     static constexpr Color clear() { return {0, 0, 0, 0}; }
 };
 
+// A colour tinted by another, channel by channel (pressed and disabled looks).
+constexpr Color tinted(Color c, Color by) {
+    return {c.r * by.r, c.g * by.g, c.b * by.b, c.a * by.a};
+}
+
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
     constexpr bool operator==(const Rect&) const = default;

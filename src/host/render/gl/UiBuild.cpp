@@ -27,10 +27,6 @@ const T* liveOn(const Object& o) {
     return nullptr;
 }
 
-Color multiply(Color a, Color b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
 Rect screenBox(const UiPlacement& p) {
     const auto c = screenCornersOf(p);
     float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
@@ -116,7 +112,7 @@ void FrameBuilder::drawImage(const Image& image, const UiPlacement& p, Color tin
     imageTriangles(s, imageVertices_);
     if (imageVertices_.empty()) return;
     std::uint8_t rgba[4];
-    toBytes(multiply(image.color, tint), rgba);
+    toBytes(tinted(image.color, tint), rgba);
     w.begin(image.sprite ? image.sprite->texture : TextureRef());
     for (const ImageVertex& v : imageVertices_) {
         const Vector2 at = p.toScreen.apply(v.p);
@@ -137,7 +133,7 @@ void FrameBuilder::drawText(const Text& text, const UiPlacement& p, Color tint, 
     glyphs_.clear();
     layout_.layout(f, text.text, style, r, glyphs_);
     std::uint8_t rgba[4];
-    toBytes(multiply(text.color, tint), rgba);
+    toBytes(tinted(text.color, tint), rgba);
     w.begin(f.atlas());
     for (const font::GlyphQuad& q : glyphs_) {
         auto v = [&](float x, float y, float u, float tv) {
@@ -167,9 +163,9 @@ void FrameBuilder::drawScrollbarHandle(const Scrollbar& bar, const UiPlacement& 
     if (!(h.width > 0) || !(h.height > 0)) return;
     Color c = kHandleColor;
     if (!bar.isInteractable())
-        c = multiply(c, kDisabledTint);
+        c = tinted(c, kDisabledTint);
     else if (bar.isDragging())
-        c = multiply(c, kPressedTint);
+        c = tinted(c, kPressedTint);
     std::uint8_t rgba[4];
     toBytes(c, rgba);
     auto v = [&](float x, float y) {
