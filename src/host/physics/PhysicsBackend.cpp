@@ -231,6 +231,22 @@ struct PhysicsBackend::Impl {
         btVector3 velocity{0, 0, 0}, spin{0, 0, 0};
     };
     std::unordered_map<const btCollisionObject*, Seen> seen;
+    // What the library held for each record after the last recorded step: a new object, shape,
+    // kind, mass or damping is a change the bare program must make too.
+    struct Built {
+        const void* object = nullptr;
+        const void* shape = nullptr;
+        int flags = 0;
+        btScalar inverseMass = 0, linearDamping = 0, angularDamping = 0;
+        btVector3 gravity{0, 0, 0}, angularFactor{0, 0, 0}, childPlaces{0, 0, 0};
+        bool operator==(const Built& o) const {
+            return object == o.object && shape == o.shape && flags == o.flags &&
+                   inverseMass == o.inverseMass && linearDamping == o.linearDamping &&
+                   angularDamping == o.angularDamping && gravity == o.gravity &&
+                   angularFactor == o.angularFactor && childPlaces == o.childPlaces;
+        }
+    };
+    std::map<std::pair<bool, int>, Built> built;  // by (body, id)
 
     explicit Impl(Scene& s) : scene(s) {
         world.setGravity(bt(gravity));
@@ -829,8 +845,56 @@ struct PhysicsBackend::Impl {
         return !(was.getOrigin() == now.getOrigin()) || !(was.getBasis() == now.getBasis());
     }
 
+    static Built builtOf(const ColliderRec& r) {
+        Built b;
+        if (!r.object) return b;
+        b.object = r.object.get();
+        b.shape = r.object->getCollisionShape();
+        b.flags = r.object->getCollisionFlags();
+        return b;
+    }
+    static Built builtOf(const BodyRec& r) {
+        Built b;
+        if (!r.inWorld) return b;
+        const btRigidBody& body = *r.body;
+        b.object = &body;
+        b.shape = body.getCollisionShape();
+        b.flags = body.getCollisionFlags();
+        b.inverseMass = body.getInvMass();
+        b.linearDamping = body.getLinearDamping();
+        b.angularDamping = body.getAngularDamping();
+        b.gravity = body.getGravity();
+        b.angularFactor = body.getAngularFactor();
+        // A child moved within its body: the compound holds, its children's places do not.
+        for (int i = 0; i < r.compound->getNumChildShapes(); ++i) {
+            const btTransform& t = r.compound->getChildTransform(i);
+            b.childPlaces += t.getOrigin() * btScalar(i + 1) + t.getBasis().getRow(0) +
+                             t.getBasis().getRow(1) * btScalar(2);
+        }
+        return b;
+    }
+    // The library's objects as they are now, against what the last recorded step left.
+    void takeBuilt(std::vector<LibraryCalls::Change>* changes) {
+        std::map<std::pair<bool, int>, Built> now;
+        for (auto& [id, r] : colliders)
+            if (r->object) now[{false, id}] = builtOf(*r);
+        for (auto& [id, b] : bodies)
+            if (b->inWorld) now[{true, id}] = builtOf(*b);
+        if (changes) {
+            for (auto& [key, was] : built)
+                if (!now.count(key)) changes->push_back({key.second, key.first, false});
+            for (auto& [key, is] : now) {
+                auto it = built.find(key);
+                if (it == built.end() || !(it->second == is))
+                    changes->push_back({key.second, key.first, true});
+            }
+        }
+        built = std::move(now);
+    }
+
     void recordCalls() {
         LibraryCalls::Step& s = recording->steps.emplace_back();
+        takeBuilt(&s.changes);
         auto pose = [&](int id, bool body, const btTransform& t) {
             s.poses.push_back({id, body, hv(t.getOrigin()), hq(t.getRotation())});
         };
@@ -1081,6 +1145,7 @@ void PhysicsBackend::step(float dt) {
 void PhysicsBackend::recordLibraryCalls(LibraryCalls* into) {
     impl_->recording = into;
     impl_->seen.clear();
+    impl_->takeBuilt(nullptr);  // changes count from here
     impl_->wheelCalls.clear();
 }
 void PhysicsBackend::collectContacts(std::vector<RawContact>& out) {
