@@ -728,7 +728,7 @@ struct PhysicsBackend::Impl {
             syncCollider(r, false);
     }
 
-    void syncColliders() {
+    void syncColliders(bool forStep) {
         const bool reparented = Transform::parentChangeCount() != syncedParents;
         if (reparented || groupsDirty) {
             for (ColliderRec* r : colliderList) syncCollider(*r, reparented);
@@ -736,13 +736,13 @@ struct PhysicsBackend::Impl {
             return;
         }
         for (ColliderRec* r : movingList) syncCollider(*r, false);
-        syncScenery();
+        syncScenery(forStep);
     }
 
     void sync(bool forStep) {
         refreshLists();
         if (structureDirty) rehome();
-        syncColliders();
+        syncColliders(forStep);
         for (BodyRec* b : bodyList) syncBody(*b);
         if (forStep)
             for (BodyRec* b : wheeledList) syncWheels(*b, lastStep);
@@ -764,15 +764,20 @@ struct PhysicsBackend::Impl {
             Transform::parentChangeCount() != syncedParents)
             return syncForQuery();
         if (changes == syncedChanges || changes == sceneryChanges) return;
-        syncScenery();
+        syncScenery(false);
         if (structureDirty || groupsDirty) return syncForQuery();
         sceneryChanges = changes;
     }
 
-    void syncScenery() {
+    // Scenery that moved goes where it is now. The fields of scenery that held still are
+    // compared for the step alone: a town has hundreds of such colliders, the camera's look-out
+    // syncs for its rays every frame, and a query never saw a new shape of scenery that no move
+    // came with before the step anyway (see syncForQuery).
+    void syncScenery(bool forStep) {
         for (SceneryGroup& g : scenery) {
             if (g.root->treeVersion() == g.treeVersion) {
-                for (ColliderRec* r : g.members) syncStillScenery(*r);
+                if (forStep)
+                    for (ColliderRec* r : g.members) syncStillScenery(*r);
             } else {
                 for (ColliderRec* r : g.members) syncCollider(*r, false);
                 g.treeVersion = g.root->treeVersion();
