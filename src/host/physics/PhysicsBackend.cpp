@@ -735,7 +735,15 @@ struct PhysicsBackend::Impl {
             regroup();
             return;
         }
-        for (ColliderRec* r : movingList) syncCollider(*r, false);
+        const std::size_t n = movingList.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + 8 < n) __builtin_prefetch(movingList[i + 8]);
+            if (i + 4 < n) {
+                __builtin_prefetch(movingList[i + 4]->collider);
+                __builtin_prefetch(movingList[i + 4]->transform);
+            }
+            syncCollider(*movingList[i], false);
+        }
         syncScenery(forStep);
     }
 
@@ -743,7 +751,18 @@ struct PhysicsBackend::Impl {
         refreshLists();
         if (structureDirty) rehome();
         syncColliders(forStep);
-        for (BodyRec* b : bodyList) syncBody(*b);
+        // A town's traffic is thousands of records, components, objects and library bodies
+        // spread over the heap: the passes over them ask for those a few places ahead.
+        const std::size_t n = bodyList.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + 8 < n) __builtin_prefetch(bodyList[i + 8]);
+            if (i + 4 < n) {
+                __builtin_prefetch(bodyList[i + 4]->rb);
+                __builtin_prefetch(bodyList[i + 4]->body.get());
+            }
+            if (i + 2 < n) __builtin_prefetch(&bodyList[i + 2]->rb->transform());
+            syncBody(*bodyList[i]);
+        }
         if (forStep)
             for (BodyRec* b : wheeledList) syncWheels(*b, lastStep);
         retired.clear();
