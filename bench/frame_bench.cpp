@@ -311,10 +311,12 @@ LevelParts describe(host::Scene& scene) {
 
 class BareBulletLevel {
   public:
-    BareBulletLevel(const LevelParts& level, bool deferredPairs) {
+    BareBulletLevel(const LevelParts& level, bool tunedBroadphase) {
         world_.setGravity(btVector3(0, -9.81f, 0));
         world_.setForceUpdateAllAabbs(false);
-        broadphase_.m_deferedcollide = deferredPairs;
+        // As the runtime's: new pairs searched once a step, moving bounds grown along the way.
+        broadphase_.m_deferedcollide = tunedBroadphase;
+        broadphase_.m_prediction = tunedBroadphase ? 0.5f : 0;
         world_.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
         for (const BodyPart& b : level.bodies) buildBody(b);
         for (const ColliderPart& c : level.alone) addStandalone(c, nullptr);
@@ -868,8 +870,8 @@ BENCHMARK(BM_RuntimeAgainstBareBullet)
     ->UseManualTime()
     ->Iterations(kFrames / 100);
 
-// Argument 1: the broad phase searches for new pairs once a step, as the runtime's does; 0: at
-// each moved object, the library's default.
+// Argument 1: the broad phase set as the runtime's (new pairs searched once a step, moving
+// bounds grown along the way); 0: the library's defaults (pairs searched at each moved object).
 BENCHMARK(BM_BareBullet)
     ->Arg(1)
     ->Arg(0)

@@ -256,6 +256,10 @@ struct PhysicsBackend::Impl {
         // New pairs are searched once a step, tree against tree, not at each moved object: the
         // traffic and walkers move every step.
         broadphase.m_deferedcollide = true;
+        // The library keeps each moving object in its tree with bounds a little larger than
+        // the object; once it leaves them it is taken out and put back in. Grown half its size
+        // along the way it goes, a traffic car stays inside for several steps instead of one.
+        broadphase.m_prediction = 0.5f;
         // Same input, same output: no solver order randomisation, no warm-start surprises
         // across scenes (each scene has a world of its own).
         world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
