@@ -30,8 +30,6 @@ constexpr float kShadowDepth = 150;  // world units along the sun either side of
 // Fog is full at this share of a camera's far plane (the shaders' fog end): past it a mesh is
 // drawn in the horizon's colour, so it is not drawn at all.
 constexpr float kFogEnd = 0.9f;
-// A mesh further than this many times its radius covers a few pixels: its coarse mesh is drawn.
-constexpr float kCoarseBeyond = 40;
 
 Mat4 screenMatrix(float w, float h) {
     Mat4 m = identity4();
@@ -427,7 +425,7 @@ void GlRenderer::Impl::groupItems(const std::vector<MeshDraw>& draws, bool blend
 }
 
 std::uint32_t GlRenderer::Impl::meshAt(const MeshDraw& d, float distance) const {
-    return distance > kCoarseBeyond * d.radius ? builder.meshes().coarse(d.mesh) : d.mesh;
+    return builder.meshes().atDistance(d.mesh, distance / d.radius);
 }
 
 void GlRenderer::Impl::drawShadowMap() {
