@@ -308,6 +308,10 @@ TEST(MeshCatalog, FarShapesHaveCoarserMeshesOfTheSameSize) {
             ++levels;
         }
         EXPECT_EQ(levels, l.levels);
+        // The shadow map takes the round shapes' fewer sides only.
+        const bool round = l.levels == 2;
+        EXPECT_EQ(catalog.casterAtDistance(full, 1000),
+                  round ? catalog.atDistance(full, 1000) : full);
         EXPECT_EQ(catalog.meshOf(m), full);
     }
     // The far sphere is still a sphere.

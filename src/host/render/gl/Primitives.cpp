@@ -509,6 +509,12 @@ std::uint32_t MeshCatalog::atDistance(std::uint32_t id, float radii) const {
     return id;
 }
 
+std::uint32_t MeshCatalog::casterAtDistance(std::uint32_t id, float radii) const {
+    while (id < entries_.size() && entries_[id].coarserCasts && radii > entries_[id].coarserBeyond)
+        id = entries_[id].coarser;
+    return id;
+}
+
 std::uint32_t MeshCatalog::add(ShapeKey key, bool withLevels) {
     Entry e;
     e.geometry = shapeGeometry(key);
@@ -552,6 +558,7 @@ void MeshCatalog::addLevels(std::uint32_t id) {
         e.coarser = coarser;
         entries_[finer].coarser = coarser;
         entries_[finer].coarserBeyond = d == Detail::Coarse ? kCoarseBeyond : kFarBeyond;
+        entries_[finer].coarserCasts = round;
         entries_.push_back(std::move(e));
         finer = coarser;
     }

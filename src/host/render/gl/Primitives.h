@@ -64,6 +64,10 @@ class MeshCatalog {
     // with fewer triangles far away, where the difference is under a pixel; the mesh itself
     // near, or when it has no coarser one.
     std::uint32_t atDistance(std::uint32_t id, float radii) const;
+    // The mesh the shadow map draws for `id` from `radii` away: as atDistance, but only the
+    // round shapes' fewer sides, whose facets keep within the finer mesh's; a box without its
+    // bevel would stand out of the bevelled one drawn and shadow its edges.
+    std::uint32_t casterAtDistance(std::uint32_t id, float radii) const;
 
   private:
     struct Entry {
@@ -73,6 +77,7 @@ class MeshCatalog {
         float radius = 0;
         std::uint32_t coarser = 0;  // drawn instead beyond coarserBeyond radii (itself: none)
         float coarserBeyond = 1e30f;
+        bool coarserCasts = false;  // whether the coarser mesh may stand in in the shadow map
     };
     std::uint32_t add(ShapeKey key, bool withLevels);
     void addLevels(std::uint32_t id);
