@@ -308,10 +308,13 @@ TEST(MeshCatalog, FarShapesHaveCoarserMeshesOfTheSameSize) {
             ++levels;
         }
         EXPECT_EQ(levels, l.levels);
-        // The shadow map takes the round shapes' fewer sides only.
+        // Near the camera, the shadow map takes the round shapes' fewer sides only; far away,
+        // what the camera draws.
         const bool round = l.levels == 2;
-        EXPECT_EQ(catalog.casterAtDistance(full, 1000),
+        EXPECT_EQ(catalog.casterAtDistance(full, 10, 1000),
                   round ? catalog.atDistance(full, 1000) : full);
+        EXPECT_EQ(catalog.casterAtDistance(full, 1000, 1000), catalog.atDistance(full, 1000));
+        EXPECT_EQ(catalog.casterAtDistance(full, 10, 10), full);
         EXPECT_EQ(catalog.meshOf(m), full);
     }
     // The far sphere is still a sphere.

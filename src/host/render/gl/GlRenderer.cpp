@@ -368,7 +368,7 @@ void GlRenderer::Impl::planMeshes() {
             items.push_back(
                 {0, i,
                  builder.meshes().casterAtDistance(
-                     d.mesh, std::max((d.centre - v.eye).magnitude(), kTexelAsPixel) / d.radius)});
+                     d.mesh, (d.centre - v.eye).magnitude() / d.radius, kTexelAsPixel / d.radius)});
     }
     groupItems(list.opaque, false, false);
     shadowCalls.count = std::uint32_t(calls.size()) - shadowCalls.first;

@@ -509,8 +509,10 @@ std::uint32_t MeshCatalog::atDistance(std::uint32_t id, float radii) const {
     return id;
 }
 
-std::uint32_t MeshCatalog::casterAtDistance(std::uint32_t id, float radii) const {
-    while (id < entries_.size() && entries_[id].coarserCasts && radii > entries_[id].coarserBeyond)
+std::uint32_t MeshCatalog::casterAtDistance(std::uint32_t id, float radii, float texelRadii) const {
+    id = atDistance(id, radii);
+    while (id < entries_.size() && entries_[id].coarserCasts &&
+           texelRadii > entries_[id].coarserBeyond)
         id = entries_[id].coarser;
     return id;
 }

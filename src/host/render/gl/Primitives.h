@@ -64,10 +64,11 @@ class MeshCatalog {
     // with fewer triangles far away, where the difference is under a pixel; the mesh itself
     // near, or when it has no coarser one.
     std::uint32_t atDistance(std::uint32_t id, float radii) const;
-    // The mesh the shadow map draws for `id` from `radii` away: as atDistance, but only the
-    // round shapes' fewer sides, whose facets keep within the finer mesh's; a box without its
-    // bevel would stand out of the bevelled one drawn and shadow its edges.
-    std::uint32_t casterAtDistance(std::uint32_t id, float radii) const;
+    // The mesh the shadow map draws for `id` from `radii` away, when a shadow texel is as wide
+    // as a pixel `texelRadii` away: the mesh atDistance gives, and beyond it the round shapes'
+    // fewer sides down to what a texel shows (their facets keep within the finer mesh's; a box
+    // without its bevel would stand out of the bevelled one drawn and shadow its edges).
+    std::uint32_t casterAtDistance(std::uint32_t id, float radii, float texelRadii) const;
 
   private:
     struct Entry {
