@@ -271,6 +271,7 @@ TEST(MeshCatalog, FarShapesHaveCoarserMeshesOfTheSameSize) {
         PrimitiveShape shape;
         float bevel;
         int levels;  // coarser meshes
+        Vector3 size{1, 1, 1};
     };
     const Level table[] = {
         {"cube", PrimitiveShape::Cube, 0, 0},
@@ -279,8 +280,8 @@ TEST(MeshCatalog, FarShapesHaveCoarserMeshesOfTheSameSize) {
         {"cylinder", PrimitiveShape::Cylinder, 0, 2},
         {"capsule", PrimitiveShape::Capsule, 0, 2},
         {"cone", PrimitiveShape::Cone, 0, 2},
-        {"torus", PrimitiveShape::Torus, 0, 2},
-        {"wheel", PrimitiveShape::Wheel, 0, 2},
+        {"torus", PrimitiveShape::Torus, 0, 2, {2, 0.3f, 2}},
+        {"wheel", PrimitiveShape::Wheel, 0, 1},
         {"bevelled box", PrimitiveShape::RoundedBox, 0.05f, 1},
         {"sharp box", PrimitiveShape::RoundedBox, 0, 0},
         {"bevelled car side", PrimitiveShape::Extrusion, 0.08f, 1},
@@ -291,12 +292,13 @@ TEST(MeshCatalog, FarShapesHaveCoarserMeshesOfTheSameSize) {
         host::MeshRenderer m;
         m.shape = l.shape;
         m.bevel = l.bevel;
+        m.size = {l.size.x, l.size.y, l.size.z};
         if (l.shape == PrimitiveShape::Extrusion) m.profile.points = kCarSide;
         const std::uint32_t full = catalog.meshOf(m);
-        EXPECT_EQ(catalog.atDistance(full, 10), full);
+        EXPECT_EQ(catalog.atDistance(full, 8), full);
         std::uint32_t finer = full;
         int levels = 0;
-        for (float radii : {60.0f, 1000.0f}) {
+        for (float radii = 8; radii < 1e5f; radii *= 2) {
             const std::uint32_t id = catalog.atDistance(full, radii);
             ASSERT_LT(id, catalog.size());
             EXPECT_EQ(catalog.radius(id), catalog.radius(full));
@@ -310,11 +312,10 @@ TEST(MeshCatalog, FarShapesHaveCoarserMeshesOfTheSameSize) {
         EXPECT_EQ(levels, l.levels);
         // Near the camera, the shadow map takes the round shapes' fewer sides only; far away,
         // what the camera draws.
-        const bool round = l.levels == 2;
-        EXPECT_EQ(catalog.casterAtDistance(full, 10, 1000),
-                  round ? catalog.atDistance(full, 1000) : full);
+        EXPECT_EQ(catalog.casterAtDistance(full, 8, 1000),
+                  l.bevel > 0 ? full : catalog.atDistance(full, 1000));
         EXPECT_EQ(catalog.casterAtDistance(full, 1000, 1000), catalog.atDistance(full, 1000));
-        EXPECT_EQ(catalog.casterAtDistance(full, 10, 10), full);
+        EXPECT_EQ(catalog.casterAtDistance(full, 8, 8), full);
         EXPECT_EQ(catalog.meshOf(m), full);
     }
     // The far sphere is still a sphere.

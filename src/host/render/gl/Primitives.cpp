@@ -11,17 +11,20 @@ namespace host::gl {
 
 namespace {
 
-// Each level of detail cuts round shapes into fewer sides: so many that, at the distances the
-// level is drawn from (in radii of the shape, below), no side is off the true curve by more than
-// about half a pixel at 720 lines and a 60 degree view. Multiples of 4 keep the shape touching
-// its box on every side.
+// Each level of detail cuts round shapes into fewer sides (multiples of 4 keep the shape
+// touching its box on every side). A coarser mesh is drawn only from where it is nowhere further
+// than kMostPixelsOff from the full one (MeshCatalog::addLevels).
 struct Cuts {
     int around;  // sides about the axis
     int rings;   // bands pole to pole on a sphere
     int tube;    // sides around a torus's tube
 };
 constexpr Cuts kCuts[] = {{24, 16, 12}, {12, 8, 8}, {8, 4, 8}};
-constexpr float kCoarseBeyond = 40, kFarBeyond = 100;
+// A camera of 720 lines and a 60 degree view: pixels across a unit seen from a unit away.
+constexpr float kPixelsAtUnitDistance = 624;
+constexpr float kMostPixelsOff = 0.5f;
+constexpr int kWheelSides = 12, kFarWheelSides = 8;
+constexpr float kSpokeWidth = 0.12f;  // of the wheel's radius
 
 Cuts cutsOf(Detail d) {
     return kCuts[int(d)];
@@ -306,8 +309,9 @@ void wheel(MeshGeometry& g, Vector3 size, Detail detail) {
     constexpr float kTyre = 0.16f, kRecess = 0.4f, kRimBlend = 0.7f;
     constexpr int kSpokes = 5;
     const float R = size.x / 2, w = size.y / 2, zScale = size.z / size.x;
-    const int around = detail == Detail::Full ? 12 : 8;  // a wheel is small on screen: few sides
-    if (detail == Detail::Far) {
+    // A wheel is small on screen: few sides.
+    const int around = detail == Detail::Full ? kWheelSides : kFarWheelSides;
+    if (detail != Detail::Full) {
         turn(g,
              {{0, -0.46f * w, kRimBlend},
               {0.70f * R, -0.46f * w, kTyre},
@@ -346,7 +350,7 @@ void wheel(MeshGeometry& g, Vector3 size, Detail detail) {
             const float a = 2 * kPi * float(k) / kSpokes;
             const Vector3 c{std::sin(a) * spokeMiddle, s * 0.35f * w,
                             -std::cos(a) * spokeMiddle * zScale};
-            box(g, c, {0.06f * R, 0.045f * w, spokeLength / 2}, -a, 1);
+            box(g, c, {kSpokeWidth / 2 * R, 0.045f * w, spokeLength / 2}, -a, 1);
         }
 }
 
@@ -493,6 +497,28 @@ bool isRound(PrimitiveShape s) {
            s == PrimitiveShape::Torus || s == PrimitiveShape::Wheel;
 }
 
+// How far, in the shape's own units, its mesh at `detail` strays from the full one at most: the
+// bevel it leaves out, or how far a side cuts in from the curve (and, on a far wheel, the spokes'
+// width).
+float widthOff(const ShapeKey& key, Detail detail) {
+    if (!isRound(key.shape)) return key.bevel;
+    const Vector3 size =
+        MeshRenderer::isGenerated(key.shape) ? key.size : MeshRenderer::shapeSize(key.shape);
+    const float radius = std::max(size.x, size.z) / 2;  // of the round part
+    auto cutIn = [](float r, int sides) { return r * (1 - std::cos(kPi / float(sides))); };
+    const Cuts cuts = cutsOf(detail);
+    switch (key.shape) {
+        case PrimitiveShape::Wheel:
+            return std::max(cutIn(radius, kFarWheelSides), kSpokeWidth * radius);
+        case PrimitiveShape::Torus: {
+            const float tube = std::min(size.y, size.x) / 2;
+            return std::max(cutIn(radius, cuts.around), cutIn(tube, cuts.tube));
+        }
+        default:
+            return cutIn(radius, cuts.around);
+    }
+}
+
 }  // namespace
 
 MeshCatalog::MeshCatalog() {
@@ -550,7 +576,8 @@ void MeshCatalog::addLevels(std::uint32_t id) {
     if (!(round || bevelled) || entries_[id].geometry.indices.empty()) return;
     std::uint32_t finer = id;
     for (Detail d : {Detail::Coarse, Detail::Far}) {
-        if (d == Detail::Far && !round) break;  // without its bevel, as coarse as it gets
+        // Without its bevel a box is as coarse as it gets; a far wheel has one level.
+        if (d == Detail::Far && (!round || shape == PrimitiveShape::Wheel)) break;
         Entry e;
         e.key = entries_[id].key;
         e.geometry = shapeGeometry(e.key, d);
@@ -559,7 +586,8 @@ void MeshCatalog::addLevels(std::uint32_t id) {
         const auto coarser = static_cast<std::uint32_t>(entries_.size());
         e.coarser = coarser;
         entries_[finer].coarser = coarser;
-        entries_[finer].coarserBeyond = d == Detail::Coarse ? kCoarseBeyond : kFarBeyond;
+        entries_[finer].coarserBeyond =
+            kPixelsAtUnitDistance * widthOff(e.key, d) / kMostPixelsOff / e.radius;
         entries_[finer].coarserCasts = round;
         entries_.push_back(std::move(e));
         finer = coarser;
