@@ -120,7 +120,7 @@ bool inside(const MeshGeometry& g, Vector3 p) {
 class ShapeCase : public ::testing::TestWithParam<Case> {};
 
 // At every level of detail, a point just off each face, on the side its normal names, is outside
-// the solid, and a point just behind it is inside.
+// the solid, a point just behind it is inside, and the face is wound counter-clockwise from there.
 TEST_P(ShapeCase, NormalsPointOutOfTheSolid) {
     for (Detail detail : kDetails) {
         SCOPED_TRACE(nameOf(detail));
@@ -135,8 +135,9 @@ TEST_P(ShapeCase, NormalsPointOutOfTheSolid) {
             if (face.magnitude() < 1e-6f) continue;  // the point of a cone, a sphere's pole
             const Vector3 n{va.nx, va.ny, va.nz};
             ASSERT_NEAR(n.magnitude(), 1, 1e-3f) << "triangle " << i / 3;
-            // A vertex normal lies along its face (smooth faces bend a little around their solid).
-            EXPECT_GT(std::abs(host::dot(n, face.normalized())), 0.6f) << "triangle " << i / 3;
+            // A vertex normal lies along its face (smooth faces bend a little around their
+            // solid), and the face is wound counter-clockwise seen from the side it names.
+            EXPECT_GT(host::dot(n, face.normalized()), 0.6f) << "triangle " << i / 3;
             const Vector3 centre = (a + b + c) / 3;
             const float step = 2e-4f;
             EXPECT_FALSE(inside(g, centre + n * step))

@@ -359,6 +359,19 @@ std::vector<Vector2> boxProfile(Vector3 size) {
     return {{-z, -y}, {z, -y}, {z, y}, {-z, y}};
 }
 
+// Every triangle counter-clockwise seen from outside (the side its normals name), whichever way
+// round its shape made it, so that faces turned away from a camera can be told by their winding.
+void windOutward(MeshGeometry& g) {
+    for (std::size_t i = 0; i + 2 < g.indices.size(); i += 3) {
+        const MeshVertex &a = g.vertices[g.indices[i]], &b = g.vertices[g.indices[i + 1]],
+                         &c = g.vertices[g.indices[i + 2]];
+        const Vector3 face = cross(Vector3{b.x - a.x, b.y - a.y, b.z - a.z},
+                                   Vector3{c.x - a.x, c.y - a.y, c.z - a.z});
+        if (dot(face, Vector3{a.nx + b.nx + c.nx, a.ny + b.ny + c.ny, a.nz + b.nz + c.nz}) < 0)
+            std::swap(g.indices[i + 1], g.indices[i + 2]);
+    }
+}
+
 }  // namespace
 
 MeshGeometry primitiveGeometry(PrimitiveShape shape, Detail detail) {
@@ -397,6 +410,7 @@ MeshGeometry primitiveGeometry(PrimitiveShape shape, Detail detail) {
             return shapeGeometry(key, detail);
         }
     }
+    windOutward(g);
     return g;
 }
 
@@ -464,6 +478,7 @@ MeshGeometry shapeGeometry(const ShapeKey& key, Detail detail) {
         default:
             break;
     }
+    windOutward(g);
     return g;
 }
 
