@@ -820,22 +820,29 @@ void BM_RuntimeAgainstBareBullet(benchmark::State& state) {
     Recording rec;
     if (!record(state, rec)) return;
     bench::LevelRun run;
-    if (!warmedUpWorld(run, state)) return;
+    host::PhysicsWorld* world = warmedUpWorld(run, state);
+    if (!world) return;
     BareBulletLevel bare(describe(*run.scene()), true);
-    std::vector<double> game, library;
+    std::vector<double> game, library, physics, queries;
     std::size_t frame = 0, step = 0;
     long skipped = 0;
     auto micros = [](auto from) {
         return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - from)
             .count();
     };
+    auto inMicros = [](std::chrono::steady_clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count();
+    };
     for (auto _ : state) {
         const auto block = std::chrono::steady_clock::now();
         for (int i = 0; i < kBlock; ++i) {
             run.input();
+            const auto simulated = world->simulateTime(), queried = world->queryTime();
             const auto t0 = std::chrono::steady_clock::now();
             run.gameFrame();
             game.push_back(micros(t0));
+            physics.push_back(inMicros(world->simulateTime() - simulated));
+            queries.push_back(inMicros(world->queryTime() - queried));
         }
         for (int i = 0; i < kBlock; ++i) {
             const std::size_t end = rec.frameEnds[std::min(frame++, rec.frameEnds.size() - 1)];
@@ -858,6 +865,14 @@ void BM_RuntimeAgainstBareBullet(benchmark::State& state) {
     state.counters["runtime_median_us"] = median(game);
     state.counters["bare_median_us"] = median(library);
     state.counters["median_ratio"] = median(game) / median(library);
+    // The physics system's part of the game's frame (syncs, steps, wheel passes, contact
+    // events) against the bare program, which does only that; the ray queries of the
+    // behaviours and the camera beside it. The rest of the frame is the game's own work.
+    state.counters["physics_us"] = mean(physics);
+    state.counters["physics_ratio"] = mean(physics) / mean(library);
+    state.counters["physics_median_us"] = median(physics);
+    state.counters["physics_median_ratio"] = median(physics) / median(library);
+    state.counters["query_us"] = mean(queries);
     char line[200];
     std::snprintf(line, sizeof line,
                   "%ld of %ld calls skipped, %d colliders left out; the bare program's bodies end "

@@ -3,6 +3,7 @@
 
 #include "host/core/Log.h"
 #include "host/core/Registry.h"
+#include "host/core/Scene.h"
 
 namespace host {
 
@@ -13,6 +14,7 @@ bool Behaviour::StartCoroutine(Routine routine) {
         return false;
     }
     routines_.push_back({std::move(routine), false});
+    scene().noteRoutineStarted();
     Entry& e = routines_.back();
     ++running_;
     e.routine.begin();

@@ -185,17 +185,26 @@ void Scene::addRoot(Object& o) {
     roots_.push_back(&o);
 }
 
-// A stable copy of the live behaviours, in a kept buffer so a steady frame does not allocate.
-const std::vector<Behaviour*>& Scene::liveBehaviours() {
-    if (liveListAt_ != liveChanges_ || liveListComponents_ != componentsVersion_) {
-        liveList_.clear();
-        for (Behaviour* b : behaviours_)
-            if (b->live_ && !b->object_->destroyed_) liveList_.push_back(b);
-        liveListAt_ = liveChanges_;
-        liveListComponents_ = componentsVersion_;
+void Scene::refreshLiveLists() {
+    if (liveListAt_ == liveChanges_ && liveListComponents_ == componentsVersion_ &&
+        liveListHooks_ == hooksLost_)
+        return;
+    liveList_.clear();
+    updateList_.clear();
+    lateUpdateList_.clear();
+    guiList_.clear();
+    anyUnstarted_ = false;
+    for (Behaviour* b : behaviours_) {
+        if (!b->live_ || b->object_->destroyed_) continue;
+        liveList_.push_back(b);
+        anyUnstarted_ = anyUnstarted_ || !b->started_;
+        if (b->hasUpdate_) updateList_.push_back(b);
+        if (b->hasLateUpdate_) lateUpdateList_.push_back(b);
+        if (b->hasOnGui_) guiList_.push_back(b);
     }
-    behaviourPass_ = liveList_;
-    return behaviourPass_;
+    liveListAt_ = liveChanges_;
+    liveListComponents_ = componentsVersion_;
+    liveListHooks_ = hooksLost_;
 }
 
 void Scene::placeSystem(const std::type_info& type, std::unique_ptr<SceneSystem> system) {
@@ -233,21 +242,41 @@ void Scene::simulate(float scaledDelta) {
 void Scene::update() {
     // Everything live at the start of the pass starts first, then updates; what comes to life
     // during the pass waits for the next frame.
-    const auto& list = liveBehaviours();
-    for (Behaviour* b : list) {
-        if (b->started_ || !b->isActiveAndEnabled() || b->object().destroyed_) continue;
-        b->started_ = true;
-        b->Start();
+    refreshLiveLists();
+    hookPass_ = updateList_;
+    if (anyUnstarted_) {
+        behaviourPass_ = liveList_;
+        bool waiting = false;
+        for (Behaviour* b : behaviourPass_) {
+            if (b->started_) continue;
+            if (!b->isActiveAndEnabled() || b->object().destroyed_) {
+                waiting = true;
+                continue;
+            }
+            b->started_ = true;
+            b->Start();
+        }
+        anyUnstarted_ = waiting;
     }
-    for (Behaviour* b : list)
-        if (b->hasUpdate_ && b->started_ && b->isActiveAndEnabled() && !b->object().destroyed_)
-            b->Update();
+    for (Behaviour* b : hookPass_) {
+        if (!b->hasUpdate_ || !b->started_ || !b->isActiveAndEnabled() || b->object().destroyed_)
+            continue;
+        b->Update();
+        if (!b->hasUpdate_) ++hooksLost_;
+    }
 }
 
 void Scene::stepRoutines() {
+    if (ownersAt_ != routineStarts_ || ownersComponents_ != componentsVersion_) {
+        routineOwners_.clear();
+        for (Behaviour* b : behaviours_)
+            if (!b->routines_.empty()) routineOwners_.push_back(b);
+        ownersAt_ = routineStarts_;
+        ownersComponents_ = componentsVersion_;
+    }
     auto& list = behaviourPass_;
     list.clear();
-    for (Behaviour* b : behaviours_)
+    for (Behaviour* b : routineOwners_)
         if (!b->routines_.empty() && !b->object_->destroyed_ && b->object_->activeInHierarchy())
             list.push_back(b);
     for (Behaviour* b : list)
@@ -255,9 +284,15 @@ void Scene::stepRoutines() {
 }
 
 void Scene::lateUpdate() {
-    for (Behaviour* b : liveBehaviours())
-        if (b->hasLateUpdate_ && b->started_ && b->isActiveAndEnabled() && !b->object().destroyed_)
-            b->LateUpdate();
+    refreshLiveLists();
+    hookPass_ = lateUpdateList_;
+    for (Behaviour* b : hookPass_) {
+        if (!b->hasLateUpdate_ || !b->started_ || !b->isActiveAndEnabled() ||
+            b->object().destroyed_)
+            continue;
+        b->LateUpdate();
+        if (!b->hasLateUpdate_) ++hooksLost_;
+    }
 }
 
 void Scene::present() {
@@ -266,10 +301,13 @@ void Scene::present() {
 }
 
 void Scene::onGui(const std::function<void()>& beforeEach) {
-    for (Behaviour* b : liveBehaviours()) {
+    refreshLiveLists();
+    hookPass_ = guiList_;
+    for (Behaviour* b : hookPass_) {
         if (!b->hasOnGui_ || !b->isActiveAndEnabled() || b->object().destroyed_) continue;
         if (beforeEach) beforeEach();
         b->OnGUI();
+        if (!b->hasOnGui_) ++hooksLost_;
     }
 }
 

@@ -112,14 +112,17 @@ class Scene {
     friend class Object;
     friend class Transform;
     friend class Component;
+    friend class Behaviour;
     void registerComponent(Component& c);
     void unregisterComponent(Component& c);
     void removeRoot(Object& o);
     void addRoot(Object& o);
-    // The behaviours live at the start of a pass, in a copy the pass may outlive changes to.
-    const std::vector<Behaviour*>& liveBehaviours();
+    // Gathers the live behaviours and those of them that still have each hook again, after a
+    // change of life or of the component list, or once a hook turned out to be empty.
+    void refreshLiveLists();
     // A component came to life or stopped, or an object was destroyed.
     void noteLiveChange() { ++liveChanges_; }
+    void noteRoutineStarted() { ++routineStarts_; }
     void placeSystem(const std::type_info& type, std::unique_ptr<SceneSystem> system);
     void rebuildSystemOrder();
     Object* findChild(const Object* parent, std::string_view name) const;
@@ -132,11 +135,19 @@ class Scene {
     std::vector<Component*> components_;
     std::uint64_t componentsVersion_ = 0;
     std::vector<Behaviour*> behaviours_;
-    std::vector<Behaviour*> behaviourPass_;
-    // The live behaviours, gathered again only after a change of life or of the component list.
-    std::vector<Behaviour*> liveList_;
-    std::uint64_t liveChanges_ = 0;
-    std::uint64_t liveListAt_ = ~0ull, liveListComponents_ = ~0ull;
+    // Stable copies for the passes, in kept buffers so a steady frame does not allocate: a pass
+    // may outlive changes to the lists it walks.
+    std::vector<Behaviour*> behaviourPass_, hookPass_;
+    // The live behaviours in attach order, and the share of them with an Update, a LateUpdate
+    // or an OnGUI of their own, so a frame walks only behaviours that have work in each pass.
+    std::vector<Behaviour*> liveList_, updateList_, lateUpdateList_, guiList_;
+    bool anyUnstarted_ = false;  // some live behaviour has not started yet
+    std::uint64_t liveChanges_ = 0, hooksLost_ = 0;
+    std::uint64_t liveListAt_ = ~0ull, liveListComponents_ = ~0ull, liveListHooks_ = ~0ull;
+    // The behaviours that may hold routines: gathered again after a routine started anywhere.
+    std::vector<Behaviour*> routineOwners_;
+    std::uint64_t routineStarts_ = 0;
+    std::uint64_t ownersAt_ = ~0ull, ownersComponents_ = ~0ull;
     std::vector<Object*> pendingDestroy_;
     struct SystemSlot {
         const std::type_info* type = nullptr;

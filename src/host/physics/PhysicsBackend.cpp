@@ -799,8 +799,15 @@ struct PhysicsBackend::Impl {
     void syncScenery(bool forStep) {
         for (SceneryGroup& g : scenery) {
             if (g.root->treeVersion() == g.treeVersion) {
-                if (forStep)
-                    for (ColliderRec* r : g.members) syncStillScenery(*r);
+                if (!forStep) continue;
+                // Hundreds of records and components spread over the heap, each read for a
+                // few fields: ask for them a few places ahead.
+                const std::size_t n = g.members.size();
+                for (std::size_t i = 0; i < n; ++i) {
+                    if (i + 8 < n) __builtin_prefetch(g.members[i + 8]);
+                    if (i + 4 < n) __builtin_prefetch(g.members[i + 4]->collider);
+                    syncStillScenery(*g.members[i]);
+                }
             } else {
                 for (ColliderRec* r : g.members) syncCollider(*r, false);
                 g.treeVersion = g.root->treeVersion();

@@ -62,11 +62,15 @@ void PhysicsWorld::setGravity(Vector3 g) {
 bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, QueryTriggers triggers,
                            QueryColliders colliders, RaycastHit& hit) {
     auto lookup = [](void* self, int id) { return static_cast<PhysicsWorld*>(self)->collider(id); };
-    return backend_->raycast(ray, maxDistance, triggers, colliders, hit, lookup, this);
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool found = backend_->raycast(ray, maxDistance, triggers, colliders, hit, lookup, this);
+    queryTime_ += std::chrono::steady_clock::now() - t0;
+    return found;
 }
 
 void PhysicsWorld::simulate(float scaledDelta) {
     if (!(scaledDelta > 0)) return;  // time scale 0 (or a bad frame time): no steps
+    const auto t0 = std::chrono::steady_clock::now();
     accumulator_ += scaledDelta;
     // Frame times of exactly one step must not be lost to rounding.
     const double step = fixedStep;
@@ -87,6 +91,7 @@ void PhysicsWorld::simulate(float scaledDelta) {
     accumulator_ = std::max(accumulator_, 0.0);
     backend_->presentPoses(static_cast<float>(accumulator_ / step), fixedStep);
     deliver();
+    simulateTime_ += std::chrono::steady_clock::now() - t0;
 }
 
 void PhysicsWorld::collect() {

@@ -3,6 +3,7 @@
 // Created by the first physics component that comes to life in the scene.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -36,6 +37,11 @@ class PhysicsWorld : public SceneSystem {
     float fixedStep = kDefaultFixedStep;
     int maxStepsPerFrame = 8;  // a long frame drops the rest rather than spiral
     std::uint64_t stepCount() const { return steps_; }
+    // Wall time spent in simulate() (syncs, steps, wheel passes, events) and in ray queries
+    // since the world was made: lets the frame benchmarks tell the physics layer apart from the
+    // game's own work. Two clock reads each, a few tens of nanoseconds.
+    std::chrono::steady_clock::duration simulateTime() const { return simulateTime_; }
+    std::chrono::steady_clock::duration queryTime() const { return queryTime_; }
 
     bool raycast(const Ray& ray, float maxDistance, QueryTriggers triggers,
                  QueryColliders colliders, RaycastHit& hit);
@@ -66,6 +72,7 @@ class PhysicsWorld : public SceneSystem {
     std::vector<RawContact> scratch_;
     double accumulator_ = 0;
     std::uint64_t steps_ = 0;
+    std::chrono::steady_clock::duration simulateTime_{}, queryTime_{};
     int nextId_ = 1;
 };
 

@@ -108,8 +108,13 @@ float VehicleDrive::forwardSpeed() const {
     return body ? host::dot(body->velocity(), transform().forward()) : 0.0f;
 }
 
+DriveInput VehicleDrive::frameInput() const {
+    return inputFrame_ == host::time().frameCount ? input_ : readInput();
+}
+
 void VehicleDrive::Update() {
-    const DriveInput in = readInput();
+    const DriveInput in = input_ = readInput();
+    inputFrame_ = host::time().frameCount;
     const float dt = host::time().deltaTime;
     updateEngine(in, dt);
     if (underControl()) puffExhaust(in.race, dt);

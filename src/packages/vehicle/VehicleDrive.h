@@ -88,6 +88,9 @@ class VehicleDrive : public host::Behaviour {
 
     // What its buttons (and keys, pad and tilt) ask for now.
     DriveInput readInput() const;
+    // What the vehicle drove by this frame: the input its Update read, or read now when it has
+    // not updated yet this frame (so the engine note hears the pedals the wheels got).
+    DriveInput frameInput() const;
     // Drives the wheels for one frame of `dt` seconds and updates the shared values.
     void updateEngine(const DriveInput& in, float dt);
 
@@ -105,6 +108,8 @@ class VehicleDrive : public host::Behaviour {
     void puffExhaust(bool racing, float dt);
 
     float steer_ = 0;
+    DriveInput input_;                  // read by the last Update
+    std::uint64_t inputFrame_ = ~0ull;  // the frame of that Update
     std::uint64_t serial_ = 0;
     float exhaustOwed_ = 0;  // puffs due but not yet emitted
 };

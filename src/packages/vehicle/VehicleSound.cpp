@@ -100,7 +100,7 @@ void VehicleSound::Update() {
     float held = throttle;
     bool braking = false, handbrake = false;
     if (const VehicleDrive* drive = object().getComponent<VehicleDrive>()) {
-        const DriveInput in = drive->readInput();
+        const DriveInput in = drive->frameInput();
         held = in.race || (in.brake && forward < VehicleDrive::kStandstill) ? 1.0f : 0.0f;
         braking = in.brake && forward >= VehicleDrive::kStandstill;
         handbrake = in.handbrake;

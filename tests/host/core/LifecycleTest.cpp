@@ -50,7 +50,7 @@ Recorder& addRecorder(Object& o, std::string id) {
 }
 
 class Lifecycle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetProcessState();
         events.clear();
@@ -86,8 +86,8 @@ TEST_F(Lifecycle, InactiveObjectWakesOnlyWhenActivated) {
     EXPECT_EQ(events, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
     parent.setActive(false);
     parent.setActive(true);
-    EXPECT_EQ(events, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable",
-                                                "c.OnEnable"}))
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable"}))
         << "Awake runs once";
 }
 
@@ -104,6 +104,30 @@ TEST_F(Lifecycle, DisabledBehaviourIsAwakeButNotStartedUntilEnabled) {
     stepFrame(s);
     EXPECT_EQ(events, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update",
                                                 "r.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, BehavioursWithoutHooksLeaveThePassesAndLaterOnesStillJoinInOrder) {
+    struct Quiet : Behaviour {};  // no Update, LateUpdate or OnGUI of its own
+    Scene s;
+    Object& o = s.createObject("o");
+    s.beginBuild();
+    o.addComponent<Quiet>();
+    addRecorder(o, "a");
+    o.addComponent<Quiet>();
+    auto& b = addRecorder(o, "b");
+    b.setEnabled(false);
+    s.finishBuild();
+    for (int i = 0; i < 3; ++i) stepFrame(s);
+    events.clear();
+    b.setEnabled(true);
+    stepFrame(s);
+    EXPECT_EQ(events, (std::vector<std::string>{"b.OnEnable", "b.Start", "a.Update", "b.Update",
+                                                "a.LateUpdate", "b.LateUpdate"}));
+    events.clear();
+    o.addComponent<Quiet>();
+    stepFrame(s);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, ObjectActivatedDuringUpdateWakesAtOnceAndUpdatesNextFrame) {
@@ -136,7 +160,8 @@ TEST_F(Lifecycle, ObjectDeactivatedDuringUpdateMissesTheRestOfTheFrame) {
     t.activate = false;
     s.finishBuild();
     stepFrame(s);
-    EXPECT_EQ(events, (std::vector<std::string>{"v.Awake", "v.OnEnable", "v.Start", "v.OnDisable"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"v.Awake", "v.OnEnable", "v.Start", "v.OnDisable"}));
 }
 
 TEST_F(Lifecycle, DestroyTakesEffectAtEndOfFrameAndClearsWeakReferences) {

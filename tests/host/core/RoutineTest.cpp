@@ -43,7 +43,7 @@ struct Sequencer : Behaviour {
 HOST_REGISTER_COMPONENT(Sequencer, "TestSequencer");
 
 class Routines : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetProcessState();
         time().timeScale = 1;
@@ -123,6 +123,20 @@ TEST_F(Routines, WaitUntilChecksEachFrame) {
     seq.flag = true;
     stepFrame(scene);
     EXPECT_EQ(seq.log, (std::vector<std::string>{"flag seen"}));
+}
+
+TEST_F(Routines, StartedLateOnABehaviourThatHadNoneTheyStillRun) {
+    // The frame keeps the list of behaviours holding routines between frames: a routine that a
+    // quiet behaviour starts later must join it.
+    seq.StartCoroutine(seq.untilFlag());
+    stepFrames(scene, 3);
+    Sequencer& late = scene.createObject("late").addComponent<Sequencer>();
+    stepFrames(scene, 3);
+    late.StartCoroutine(late.untilFlag());
+    stepFrame(scene);
+    late.flag = true;
+    stepFrame(scene);
+    EXPECT_EQ(late.log, (std::vector<std::string>{"flag seen"}));
 }
 
 TEST_F(Routines, DestroyingTheOwnerEndsThem) {

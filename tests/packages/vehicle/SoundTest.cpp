@@ -100,6 +100,18 @@ TEST_F(VehicleSoundTest, OnlyTheDrivenVehicleSoundsAndItsNoteRisesAsItDrives) {
     EXPECT_GT(s.engine->pitch, idle + 0.2f);
     EXPECT_TRUE(s.engine->isPlaying());
 
+    // The note hears the pedal of this very frame, pressed and lifted.
+    auto noteWith = [&](float throttle) {
+        return s.sound->engineNote(s.car.body->velocity().magnitude(), throttle).pitch;
+    };
+    EXPECT_FLOAT_EQ(s.engine->pitch, noteWith(1));
+    s.w.lift(1, VehicleWorld::centre(0, Control::Race));
+    s.w.frame();
+    EXPECT_FLOAT_EQ(s.engine->pitch, noteWith(0));
+    s.w.press(1, VehicleWorld::centre(0, Control::Race));
+    s.w.frame();
+    EXPECT_FLOAT_EQ(s.engine->pitch, noteWith(1));
+
     // Its buttons hidden, the vehicle is no longer driven: the engine falls silent.
     for (Control c : vehicle::kControls) showButton(*s.set, c, false);
     s.w.frame();
