@@ -50,5 +50,9 @@ phase "sanitizer tests"
 # Fuzzing: a bounded time for each target (see fuzz/README.md).
 ASAN_OPTIONS="$asan:detect_leaks=1" bash fuzz/run.sh build-asan "${FUZZ_SECONDS:-20}"
 phase "fuzzing"
-bash scripts/test-web.sh  # the browser build: node tests and headless Chromium
-phase "browser tests"
+# The browser build: node tests and headless Chromium. HAULAGE_TEST_WEB=0 ends the run before
+# it, with the native part alone (as bench/README.md times it).
+if [ "${HAULAGE_TEST_WEB:-1}" != 0 ]; then
+    bash scripts/test-web.sh
+    phase "browser tests"
+fi
