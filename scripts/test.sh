@@ -16,8 +16,9 @@ phase() {
 start=$SECONDS
 
 # Both builds compile their sources in batches of eight (a unity build): each batch reads the
-# standard, JSON and GoogleTest headers once instead of once a file, the most of a typical
-# file's compile. The tests need no debug information; leaving it out saves a good part too.
+# standard, JSON and GoogleTest headers once instead of once a file, which takes almost half the
+# work off the Release build. The tests need no debug information; leaving it out saves a good
+# part too.
 unity_batch=8
 UNITY_BUILD=ON UNITY_BATCH=$unity_batch BUILD_TYPE=Release CXXFLAGS_RELEASE="-O2 -DNDEBUG" \
     bash scripts/build.sh
