@@ -184,22 +184,144 @@ BENCHMARK(BM_RuntimeFrameTenfoldBuildings)
 
 // ---- the baseline: the level on the physics library alone -------------------------------------
 //
-// A program written on Bullet by hand: the loaded level's colliders, bodies and wheels are read
-// once and built with the library's own calls (statics as bodies of no mass, asleep; triggers
-// without contact response; each body a compound of its colliders; a raycast vehicle for each
-// body with wheels), then stepped with the inputs the game handed the library in its run (see
-// LibraryCalls), none of them going through the runtime. Which pairs are tested follows the
-// game's rules, as collision groups and masks: scenery meets only dynamic bodies and triggers
-// that ride one, characters and kinematic bodies do not meet scenery, a trigger does not meet
-// its own body, nor a body one it carries in its hierarchy.
+// A program written on Bullet by hand. The loaded level's colliders, bodies and wheels are read
+// once as plain values (LevelParts) and built with the library's own calls (statics as bodies of
+// no mass, asleep; triggers without contact response; each body a compound of its colliders; a
+// raycast vehicle for each body with wheels), then stepped with the inputs the game handed the
+// library in its run (see LibraryCalls), none of them going through the runtime. What the game
+// switched on, off or built anew during the run (rings lit, a car taken out, a body made
+// dynamic) is built the same way from the recording run's parts of that frame. Which pairs are
+// tested follows the game's rules, as collision groups and masks: scenery meets only dynamic
+// bodies and triggers that ride one, characters and kinematic bodies do not meet scenery, a
+// trigger does not meet its own body, nor a body one it carries in its hierarchy.
+
+struct ColliderPart {
+    int id = 0;
+    host::ColliderShape::Kind kind = host::ColliderShape::Kind::None;
+    host::Vector3 size;  // box edges
+    float radius = 0, height = 0;
+    int direction = 1;
+    host::Vector3 scale;   // the object's, unsigned
+    host::Vector3 centre;  // scaled, in the object's frame
+    host::Vector3 position;
+    host::Quaternion rotation;
+    bool trigger = false, character = false;
+};
+
+struct BodyPart {
+    int id = 0;
+    std::string path;
+    host::Vector3 position, com;
+    host::Quaternion rotation;
+    float mass = 1, drag = 0, angularDrag = 0;
+    bool kinematic = false, freeze = false, gravity = true;
+    host::Vector3 velocity, spin;
+    std::vector<ColliderPart> solids, triggers;  // by id
+    int wheels = 0;
+    std::vector<int> kin;  // bodies above or below it in its hierarchy: the two do not meet
+};
+
+struct LevelParts {
+    std::vector<BodyPart> bodies;     // by id
+    std::vector<ColliderPart> alone;  // scenery, triggers and characters of their own, by id
+};
+
+ColliderPart partOf(const host::Collider& c) {
+    const host::ColliderShape s = c.shape();
+    const host::Transform& t = c.transform();
+    ColliderPart p;
+    p.id = c.physicsId();
+    p.kind = s.kind;
+    p.size = s.size;
+    p.radius = s.radius;
+    p.height = s.height;
+    p.direction = s.direction;
+    const host::Vector3 k = t.lossyScale();
+    p.scale = {std::fabs(k.x), std::fabs(k.y), std::fabs(k.z)};
+    p.centre = host::scale(c.center, k);
+    p.position = t.position();
+    p.rotation = t.rotation();
+    p.trigger = c.isTrigger;
+    p.character = dynamic_cast<const host::CharacterController*>(&c) != nullptr;
+    return p;
+}
+
+// The scene's live colliders, bodies and wheels, as the game's physics groups them.
+LevelParts describe(host::Scene& scene) {
+    auto live = [](const host::Component& c) {
+        return c.isActiveAndEnabled() && c.object().activeInHierarchy();
+    };
+    std::map<int, host::Rigidbody*> rigidbodies;  // by id, as the game orders them
+    std::map<int, std::size_t> index;
+    for (host::Component* c : scene.componentsInOrder())
+        if (auto* rb = dynamic_cast<host::Rigidbody*>(c); rb && live(*rb))
+            rigidbodies[rb->physicsId()] = rb;
+    LevelParts out;
+    for (auto& [id, rb] : rigidbodies) {
+        BodyPart& b = out.bodies.emplace_back();
+        index[id] = out.bodies.size() - 1;
+        const host::Transform& t = rb->transform();
+        b.id = id;
+        b.path = rb->object().path();
+        b.position = t.position();
+        b.rotation = t.rotation();
+        b.com = rb->centerOfMass;
+        b.mass = rb->mass;
+        b.drag = rb->drag;
+        b.angularDrag = rb->angularDrag;
+        b.kinematic = rb->isKinematic;
+        b.freeze = rb->freezeRotation;
+        b.gravity = rb->useGravity;
+        b.velocity = rb->velocity();
+        b.spin = rb->angularVelocity();
+    }
+    for (auto& [a, ra] : rigidbodies)
+        for (auto& [b, rb] : rigidbodies)
+            if (a != b && rb->transform().isChildOf(ra->transform()))
+                out.bodies[index[a]].kin.push_back(b), out.bodies[index[b]].kin.push_back(a);
+    // A wheel hangs under the nearest body above it.
+    auto bodyAbove = [](host::Transform* t) -> host::Rigidbody* {
+        for (; t; t = t->parent())
+            if (auto* rb = t->object().getComponent<host::Rigidbody>()) return rb;
+        return nullptr;
+    };
+    std::vector<host::Collider*> colliders;
+    for (host::Component* c : scene.componentsInOrder())
+        if (auto* col = dynamic_cast<host::Collider*>(c); col && live(*col))
+            colliders.push_back(col);
+    std::sort(colliders.begin(), colliders.end(),
+              [](auto* a, auto* b) { return a->physicsId() < b->physicsId(); });
+    for (host::Collider* c : colliders) {
+        if (auto* w = dynamic_cast<host::WheelCollider*>(c)) {
+            host::Rigidbody* rb = bodyAbove(&w->transform());
+            if (rb && index.count(rb->physicsId())) ++out.bodies[index[rb->physicsId()]].wheels;
+            continue;
+        }
+        host::Rigidbody* rb =
+            dynamic_cast<host::CharacterController*>(c) ? nullptr : c->attachedRigidbody();
+        if (rb && index.count(rb->physicsId())) {
+            BodyPart& b = out.bodies[index[rb->physicsId()]];
+            (c->isTrigger ? b.triggers : b.solids).push_back(partOf(*c));
+        } else {
+            out.alone.push_back(partOf(*c));
+        }
+    }
+    return out;
+}
+
 class BareBulletLevel {
   public:
-    explicit BareBulletLevel(host::Scene& scene, bool deferredPairs) {
+    BareBulletLevel(const LevelParts& level, bool tunedBroadphase) {
         world_.setGravity(btVector3(0, -9.81f, 0));
         world_.setForceUpdateAllAabbs(false);
-        broadphase_.m_deferedcollide = deferredPairs;
+        // As the runtime's: new pairs searched once a step, moving bounds grown along the way.
+        broadphase_.m_deferedcollide = tunedBroadphase;
+        broadphase_.m_prediction = tunedBroadphase ? 0.5f : 0;
         world_.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
-        read(scene);
+        for (const BodyPart& b : level.bodies) buildBody(b);
+        for (const ColliderPart& c : level.alone) addStandalone(c, nullptr);
+        for (const BodyPart& b : level.bodies)
+            for (const ColliderPart& c : b.triggers) addStandalone(c, bodies_[b.id]);
     }
     ~BareBulletLevel() {
         for (int i = world_.getNumCollisionObjects() - 1; i >= 0; --i)
@@ -207,9 +329,10 @@ class BareBulletLevel {
     }
 
     // One step's calls, then the vehicles and the step; how many calls named an object this
-    // world lacks (one switched on after the load).
-    int step(const host::LibraryCalls::Step& s, float dt) {
-        int skipped = 0;
+    // world lacks. `parts`: the level as the recording run had it after this step's frame, for
+    // the objects the step builds anew.
+    int step(const host::LibraryCalls::Step& s, float dt, const LevelParts* parts) {
+        int skipped = s.changes.empty() ? 0 : change(s.changes, parts);
         for (const host::LibraryCalls::Pose& p : s.poses) {
             btCollisionObject* o = p.body ? find(bodies_, p.id) : find(standalone_, p.id);
             if (!o) {
@@ -231,14 +354,14 @@ class BareBulletLevel {
             b->applyTorque(bt(p.torque));
         }
         for (const host::LibraryCalls::Wheel& w : s.wheels) {
-            btRaycastVehicle* v = find(vehicleOf_, w.body);
-            if (!v || w.index >= v->getNumWheels()) {
+            auto v = vehicles_.find(w.body);
+            if (v == vehicles_.end() || w.index >= v->second.vehicle->getNumWheels()) {
                 ++skipped;
                 continue;
             }
-            setUp(*v, w.index, w.setup);
+            setUp(*v->second.vehicle, w.index, w.setup);
         }
-        for (auto& v : vehicles_) v.vehicle->updateVehicle(dt);
+        for (auto& [id, v] : vehicles_) v.vehicle->updateVehicle(dt);
         world_.stepSimulation(dt, 0, dt);
         return skipped;
     }
@@ -246,13 +369,14 @@ class BareBulletLevel {
     // Each body's centre of mass, by its object's path.
     std::map<std::string, host::Vector3> bodiesAt() const {
         std::map<std::string, host::Vector3> out;
-        for (const auto& [path, body] : paths_) {
+        for (const auto& [id, body] : bodies_) {
             const btVector3& p = body->getCenterOfMassPosition();
-            out[path] = {p.x(), p.y(), p.z()};
+            out[paths_.at(id)] = {p.x(), p.y(), p.z()};
         }
         return out;
     }
     int unsupported() const { return unsupported_; }
+    int built() const { return built_; }
 
   private:
     enum Group : int {
@@ -284,6 +408,55 @@ class BareBulletLevel {
     static auto find(const Map& m, int id) -> typename Map::mapped_type {
         auto it = m.find(id);
         return it == m.end() ? nullptr : it->second;
+    }
+
+    // What the game took out goes first, then the bodies it built anew, then the objects of
+    // their own (a trigger rides a body built in the same step).
+    int change(const std::vector<host::LibraryCalls::Change>& changes, const LevelParts* parts) {
+        int skipped = 0;
+        for (const auto& c : changes)
+            if (!c.present) c.body ? removeBody(c.id) : removeStandalone(c.id);
+        for (const auto& c : changes) {
+            if (!c.present || !c.body) continue;
+            const BodyPart* b = nullptr;
+            if (parts)
+                for (const BodyPart& p : parts->bodies)
+                    if (p.id == c.id) b = &p;
+            b ? buildBody(*b) : void(++skipped);
+        }
+        for (const auto& c : changes) {
+            if (!c.present || c.body) continue;
+            const ColliderPart* part = nullptr;
+            btRigidBody* rider = nullptr;
+            if (parts) {
+                for (const ColliderPart& p : parts->alone)
+                    if (p.id == c.id) part = &p;
+                for (const BodyPart& b : parts->bodies)
+                    for (const ColliderPart& p : b.triggers)
+                        if (p.id == c.id) part = &p, rider = find(bodies_, b.id);
+            }
+            if (!part) {
+                ++skipped;
+                continue;
+            }
+            removeStandalone(c.id);
+            addStandalone(*part, rider);
+        }
+        return skipped;
+    }
+
+    void removeStandalone(int id) {
+        auto it = standalone_.find(id);
+        if (it == standalone_.end()) return;
+        world_.removeCollisionObject(it->second);  // kept: others may name it as a pair to skip
+        standalone_.erase(it);
+    }
+    void removeBody(int id) {
+        auto it = bodies_.find(id);
+        if (it == bodies_.end()) return;
+        world_.removeRigidBody(it->second);
+        bodies_.erase(it);
+        vehicles_.erase(id);
     }
 
     // Wheel rays stand on anything solid but their own chassis and characters.
@@ -340,29 +513,27 @@ class BareBulletLevel {
     }
 
     // The collider's shape, scale baked in, or null for the kinds this program leaves out.
-    btCollisionShape* shapeOf(const host::Collider& c) {
+    btCollisionShape* shapeOf(const ColliderPart& c) {
         using K = host::ColliderShape::Kind;
-        const host::ColliderShape s = c.shape();
-        host::Vector3 k = c.transform().lossyScale();
-        k = {std::fabs(k.x), std::fabs(k.y), std::fabs(k.z)};
+        const host::Vector3 k = c.scale;
         btCollisionShape* out = nullptr;
-        if (s.kind == K::Box) {
-            btVector3 half = bt(host::scale(s.size, k) * 0.5f).absolute();
+        if (c.kind == K::Box) {
+            btVector3 half = bt(host::scale(c.size, k) * 0.5f).absolute();
             auto* box = new btBoxShape(half);
             const float smallest = std::min({half.x(), half.y(), half.z()});
             box->setMargin(std::min(0.04f, std::max(smallest * 0.2f, 1e-4f)));
             out = box;
-        } else if (s.kind == K::Sphere) {
+        } else if (c.kind == K::Sphere) {
             out =
-                new btSphereShape(std::max(std::fabs(s.radius) * std::max({k.x, k.y, k.z}), 1e-4f));
-        } else if (s.kind == K::Capsule) {
-            const int axis = std::clamp(s.direction, 0, 2);
+                new btSphereShape(std::max(std::fabs(c.radius) * std::max({k.x, k.y, k.z}), 1e-4f));
+        } else if (c.kind == K::Capsule) {
+            const int axis = std::clamp(c.direction, 0, 2);
             const float along = axis == 0 ? k.x : axis == 1 ? k.y : k.z;
             const float across = axis == 0   ? std::max(k.y, k.z)
                                  : axis == 1 ? std::max(k.x, k.z)
                                              : std::max(k.x, k.y);
-            const float r = std::max(std::fabs(s.radius) * across, 1e-4f);
-            const float cylinder = std::max(std::fabs(s.height) * along - 2 * r, 0.0f);
+            const float r = std::max(std::fabs(c.radius) * across, 1e-4f);
+            const float cylinder = std::max(std::fabs(c.height) * along - 2 * r, 0.0f);
             if (axis == 0) out = new btCapsuleShapeX(r, cylinder);
             if (axis == 1) out = new btCapsuleShape(r, cylinder);
             if (axis == 2) out = new btCapsuleShapeZ(r, cylinder);
@@ -371,16 +542,15 @@ class BareBulletLevel {
             ++unsupported_;
             return nullptr;
         }
+        ++built_;
         shapes_.emplace_back(out);
         return out;
     }
 
     // Where the collider's shape sits in the world.
-    static btTransform poseOf(const host::Collider& c, bool upright) {
-        const host::Transform& t = c.transform();
-        const host::Vector3 centre = host::scale(c.center, t.lossyScale());
-        if (upright) return btTransform(btQuaternion::getIdentity(), bt(t.position() + centre));
-        return btTransform(bt(t.rotation()), bt(t.position() + t.rotation() * centre));
+    static btTransform poseOf(const ColliderPart& c, bool upright) {
+        if (upright) return btTransform(btQuaternion::getIdentity(), bt(c.position + c.centre));
+        return btTransform(bt(c.rotation), bt(c.position + c.rotation * c.centre));
     }
 
     // Each child's share of the mass goes by the volume of its bounds.
@@ -410,81 +580,26 @@ class BareBulletLevel {
         return inertia.isZero() ? btVector3(1, 1, 1) * (0.1f * mass) : inertia;
     }
 
-    void read(host::Scene& scene) {
-        struct BodyParts {
-            host::Rigidbody* rb = nullptr;
-            std::vector<host::Collider*> solids, triggers;
-            std::vector<host::WheelCollider*> wheels;
-        };
-        std::map<int, BodyParts> parts;  // by body id, as the game orders them
-        std::vector<host::Collider*> alone;
-        auto live = [](const host::Component& c) {
-            return c.isActiveAndEnabled() && c.object().activeInHierarchy();
-        };
-        for (host::Component* c : scene.componentsInOrder()) {
-            if (auto* rb = dynamic_cast<host::Rigidbody*>(c); rb && live(*rb))
-                parts[rb->physicsId()].rb = rb;
-        }
-        // A wheel hangs under the nearest body above it.
-        auto bodyAbove = [](host::Transform* t) -> host::Rigidbody* {
-            for (; t; t = t->parent())
-                if (auto* rb = t->object().getComponent<host::Rigidbody>()) return rb;
-            return nullptr;
-        };
-        std::vector<host::Collider*> colliders;
-        for (host::Component* c : scene.componentsInOrder())
-            if (auto* col = dynamic_cast<host::Collider*>(c); col && live(*col))
-                colliders.push_back(col);
-        std::sort(colliders.begin(), colliders.end(),
-                  [](auto* a, auto* b) { return a->physicsId() < b->physicsId(); });
-        for (host::Collider* c : colliders) {
-            if (auto* w = dynamic_cast<host::WheelCollider*>(c)) {
-                host::Rigidbody* rb = bodyAbove(&w->transform());
-                if (rb && parts.count(rb->physicsId())) parts[rb->physicsId()].wheels.push_back(w);
-                continue;
-            }
-            host::Rigidbody* rb =
-                dynamic_cast<host::CharacterController*>(c) ? nullptr : c->attachedRigidbody();
-            if (rb && parts.count(rb->physicsId())) {
-                BodyParts& p = parts[rb->physicsId()];
-                (c->isTrigger ? p.triggers : p.solids).push_back(c);
-            } else {
-                alone.push_back(c);
-            }
-        }
-        for (auto& [id, p] : parts) addBody(id, p.rb, p.solids, p.triggers, p.wheels);
-        for (host::Collider* c : alone) addStandalone(*c, nullptr);
-        // A body does not meet one it carries in its hierarchy.
-        for (auto& [a, pa] : parts)
-            for (auto& [b, pb] : parts)
-                if (a != b && pb.rb->transform().isChildOf(pa.rb->transform()))
-                    bodies_[a]->setIgnoreCollisionCheck(bodies_[b], true),
-                        bodies_[b]->setIgnoreCollisionCheck(bodies_[a], true);
-    }
-
-    btCollisionObject* addStandalone(const host::Collider& c, btRigidBody* rider) {
+    void addStandalone(const ColliderPart& c, btRigidBody* rider) {
         btCollisionShape* shape = shapeOf(c);
-        if (!shape) return nullptr;
-        const bool character = dynamic_cast<const host::CharacterController*>(&c) != nullptr;
-        btCollisionObject* o;
-        int group;
-        if (!character && !c.isTrigger) {
+        if (!shape) return;
+        if (!c.character && !c.trigger) {
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
             info.m_friction = 0.9f;
             auto* ground = new btRigidBody(info);
             ground->setWorldTransform(poseOf(c, false));
             objects_.emplace_back(ground);
             world_.addRigidBody(ground, kScenery, maskOf(kScenery));  // asleep: it has no mass
-            standalone_[c.physicsId()] = ground;
-            return ground;
+            standalone_[c.id] = ground;
+            return;
         }
-        o = new btCollisionObject();
+        auto* o = new btCollisionObject();
         o->setCollisionShape(shape);
-        o->setWorldTransform(poseOf(c, character));
+        o->setWorldTransform(poseOf(c, c.character));
         int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
-        if (c.isTrigger && !character) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (c.trigger && !c.character) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         o->setCollisionFlags(flags);
-        group = character ? kCharacter : rider ? kRidingTrigger : kTrigger;
+        const int group = c.character ? kCharacter : rider ? kRidingTrigger : kTrigger;
         o->setActivationState(group == kTrigger ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
         objects_.emplace_back(o);
         world_.addCollisionObject(o, group, maskOf(group));
@@ -492,54 +607,69 @@ class BareBulletLevel {
             o->setIgnoreCollisionCheck(rider, true);
             rider->setIgnoreCollisionCheck(o, true);
         }
-        standalone_[c.physicsId()] = o;
-        return o;
+        standalone_[c.id] = o;
     }
 
-    void addBody(int id, host::Rigidbody* rb, const std::vector<host::Collider*>& solids,
-                 const std::vector<host::Collider*>& triggers,
-                 const std::vector<host::WheelCollider*>& wheels) {
-        const host::Transform& t = rb->transform();
-        btTransform pose(bt(t.rotation()), bt(t.position()));
-        pose.getOrigin() += pose.getBasis() * bt(rb->centerOfMass);
+    // A body as the part has it; one the world has already keeps its place and motion, as the
+    // game's does when its compound, mass or kind changes.
+    void buildBody(const BodyPart& b) {
+        btTransform pose(bt(b.rotation), bt(b.position));
+        pose.getOrigin() += pose.getBasis() * bt(b.com);
         const btTransform inverse = pose.inverse();
-        auto* compound = new btCompoundShape(true, int(solids.size()));
+        auto* compound = new btCompoundShape(true, int(b.solids.size()));
         shapes_.emplace_back(compound);
-        for (host::Collider* c : solids)
-            if (btCollisionShape* s = shapeOf(*c))
-                compound->addChildShape(inverse * poseOf(*c, false), s);
-        const float mass = std::max(rb->mass, 1e-4f);
-        const bool kinematic = rb->isKinematic;
-        btRigidBody::btRigidBodyConstructionInfo info(
-            kinematic ? 0 : mass, nullptr, compound,
-            kinematic ? btVector3(0, 0, 0) : inertiaOf(*compound, mass));
-        info.m_friction = 0.8f;
+        for (const ColliderPart& c : b.solids)
+            if (btCollisionShape* s = shapeOf(c))
+                compound->addChildShape(inverse * poseOf(c, false), s);
+        const float mass = std::max(b.mass, 1e-4f);
+        const btVector3 inertia = b.kinematic ? btVector3(0, 0, 0) : inertiaOf(*compound, mass);
         auto damping = [](float d) { return std::clamp(d / (1 + d), 0.0f, 0.99f); };
-        info.m_linearDamping = damping(std::max(rb->drag, 0.0f));
-        info.m_angularDamping = damping(std::max(rb->angularDrag, 0.0f));
-        auto* body = new btRigidBody(info);
-        objects_.emplace_back(body);
-        body->setWorldTransform(pose);
-        body->setInterpolationWorldTransform(pose);
-        if (kinematic)
-            body->setCollisionFlags(body->getCollisionFlags() |
-                                    btCollisionObject::CF_KINEMATIC_OBJECT);
-        body->setActivationState(DISABLE_DEACTIVATION);
-        body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-        if (rb->freezeRotation) body->setAngularFactor(0.0f);
+        btRigidBody* body = find(bodies_, b.id);
+        if (body) {
+            const bool wasKinematic = body->isKinematicObject();
+            world_.removeRigidBody(body);
+            body->setCollisionShape(compound);
+            body->setMassProps(b.kinematic ? 0 : mass, inertia);
+            body->updateInertiaTensor();
+            body->setDamping(damping(std::max(b.drag, 0.0f)),
+                             damping(std::max(b.angularDrag, 0.0f)));
+            if (wasKinematic != b.kinematic) {
+                body->setLinearVelocity(btVector3(0, 0, 0));
+                body->setAngularVelocity(btVector3(0, 0, 0));
+            }
+        } else {
+            btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0 : mass, nullptr, compound,
+                                                          inertia);
+            info.m_friction = 0.8f;
+            info.m_linearDamping = damping(std::max(b.drag, 0.0f));
+            info.m_angularDamping = damping(std::max(b.angularDrag, 0.0f));
+            body = new btRigidBody(info);
+            objects_.emplace_back(body);
+            body->setWorldTransform(pose);
+            body->setInterpolationWorldTransform(pose);
+            if (!b.kinematic) {
+                body->setLinearVelocity(bt(b.velocity));
+                body->setAngularVelocity(bt(b.spin));
+            }
+            body->setActivationState(DISABLE_DEACTIVATION);
+            body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        }
+        int flags = body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        body->setCollisionFlags(flags);
+        body->setAngularFactor(b.freeze ? 0.0f : 1.0f);
         const int group = compound->getNumChildShapes() == 0 ? 0
-                          : kinematic                        ? kKinematic
+                          : b.kinematic                      ? kKinematic
                                                              : kDynamic;
         world_.addRigidBody(body, group, group ? maskOf(group) : 0);
-        body->setGravity(rb->useGravity && !kinematic ? world_.getGravity() : btVector3(0, 0, 0));
-        if (!kinematic) {
-            body->setLinearVelocity(bt(rb->velocity()));
-            body->setAngularVelocity(bt(rb->angularVelocity()));
-        }
-        paths_.emplace_back(rb->object().path(), body);
-        bodies_[id] = body;
-        for (host::Collider* c : triggers) addStandalone(*c, body);
-        if (wheels.empty() || kinematic) return;
+        body->setGravity(b.gravity && !b.kinematic ? world_.getGravity() : btVector3(0, 0, 0));
+        paths_[b.id] = b.path;
+        bodies_[b.id] = body;
+        for (int other : b.kin)
+            if (btRigidBody* o = find(bodies_, other))
+                body->setIgnoreCollisionCheck(o, true), o->setIgnoreCollisionCheck(body, true);
+        vehicles_.erase(b.id);
+        if (b.wheels == 0 || b.kinematic) return;
         Vehicle v;
         v.rays = std::make_unique<WheelRays>();
         v.rays->world = &world_;
@@ -547,13 +677,12 @@ class BareBulletLevel {
         btRaycastVehicle::btVehicleTuning tuning;
         v.vehicle = std::make_unique<btRaycastVehicle>(tuning, body, v.rays.get());
         v.vehicle->setCoordinateSystem(0, 1, 2);
-        for (std::size_t i = 0; i < wheels.size(); ++i)
+        for (int i = 0; i < b.wheels; ++i)
             v.vehicle
                 ->addWheel(btVector3(0, 0, 0), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.3f, 0.5f,
                            tuning, false)
                 .m_rollInfluence = 0.1f;
-        vehicleOf_[id] = v.vehicle.get();
-        vehicles_.push_back(std::move(v));
+        vehicles_[b.id] = std::move(v);
     }
 
     btDefaultCollisionConfiguration config_;
@@ -563,12 +692,11 @@ class BareBulletLevel {
     btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
     std::vector<std::unique_ptr<btCollisionShape>> shapes_;
     std::vector<std::unique_ptr<btCollisionObject>> objects_;
-    std::map<int, btRigidBody*> bodies_;
+    std::map<int, btRigidBody*> bodies_;  // in the world
     std::map<int, btCollisionObject*> standalone_;
-    std::map<int, btRaycastVehicle*> vehicleOf_;
-    std::vector<Vehicle> vehicles_;
-    std::vector<std::pair<std::string, btRigidBody*>> paths_;
-    int unsupported_ = 0;
+    std::map<int, Vehicle> vehicles_;
+    std::map<int, std::string> paths_;
+    int unsupported_ = 0, built_ = 0;
 };
 
 // Where each body's centre of mass is, by object path.
@@ -588,13 +716,24 @@ std::map<std::string, host::Vector3> bodiesAt(host::Scene& s) {
 struct Recording {
     host::LibraryCalls calls;
     std::vector<std::size_t> frameEnds;  // steps recorded by the end of each frame
+    // For each step that built objects anew, the level as it was after that step's frame.
+    std::map<std::size_t, std::shared_ptr<const LevelParts>> partsAt;
     std::map<std::string, host::Vector3> bodiesAtEnd;
     float fixedStep = 0;
     long count() const {
         long n = 0;
         for (const host::LibraryCalls::Step& s : calls.steps)
-            n += long(s.poses.size() + s.pushes.size() + s.wheels.size());
+            n += long(s.changes.size() + s.poses.size() + s.pushes.size() + s.wheels.size());
         return n;
+    }
+    long changes() const {
+        long n = 0;
+        for (const host::LibraryCalls::Step& s : calls.steps) n += long(s.changes.size());
+        return n;
+    }
+    const LevelParts* partsFor(std::size_t step) const {
+        auto it = partsAt.find(step);
+        return it == partsAt.end() ? nullptr : it->second.get();
     }
 };
 
@@ -607,8 +746,15 @@ bool record(benchmark::State& state, Recording& out) {
     out.fixedStep = world->fixedStep;
     world->backend().recordLibraryCalls(&out.calls);
     for (int i = 0; i < kFrames; ++i) {
+        const std::size_t first = out.calls.steps.size();
         run.frame();
         out.frameEnds.push_back(out.calls.steps.size());
+        std::shared_ptr<const LevelParts> parts;
+        for (std::size_t k = first; k < out.calls.steps.size(); ++k) {
+            if (out.calls.steps[k].changes.empty()) continue;
+            if (!parts && run.scene()) parts = std::make_shared<LevelParts>(describe(*run.scene()));
+            out.partsAt[k] = parts;
+        }
     }
     world->backend().recordLibraryCalls(nullptr);
     if (!run.playing()) {
@@ -619,10 +765,12 @@ bool record(benchmark::State& state, Recording& out) {
     return true;
 }
 
-// How far the bare program's bodies end from the game's: the same simulation ends close.
+// How far the bare program's bodies end from the game's: the same simulation ends close. A body
+// that only one of the two has at the end is infinitely far.
 float drift(const BareBulletLevel& bare, const Recording& r) {
-    float most = 0;
-    for (const auto& [path, at] : bare.bodiesAt()) {
+    const std::map<std::string, host::Vector3> bareAt = bare.bodiesAt();
+    float most = bareAt.size() == r.bodiesAtEnd.size() ? 0 : INFINITY;
+    for (const auto& [path, at] : bareAt) {
         auto it = r.bodiesAtEnd.find(path);
         most =
             std::max(most, it == r.bodiesAtEnd.end() ? INFINITY : host::distance(at, it->second));
@@ -640,7 +788,7 @@ void BM_BareBullet(benchmark::State& state) {
     {
         bench::LevelRun run;
         if (!warmedUpWorld(run, state)) return;
-        bare = std::make_unique<BareBulletLevel>(*run.scene(), state.range(0) != 0);
+        bare = std::make_unique<BareBulletLevel>(describe(*run.scene()), state.range(0) != 0);
     }  // the runtime and its scene are gone before the first timed step
     std::size_t frame = 0, step = 0;
     long skipped = 0, made = 0;
@@ -648,15 +796,18 @@ void BM_BareBullet(benchmark::State& state) {
     for (auto _ : state) {
         const std::size_t end = frameEnds[std::min(frame++, frameEnds.size() - 1)];
         timer.start();
-        for (; step < end; ++step) skipped += bare->step(calls.steps[step], fixedStep);
+        for (; step < end; ++step)
+            skipped += bare->step(calls.steps[step], fixedStep, rec.partsFor(step));
         timer.stop();
     }
     made = rec.count();
-    char line[200];
+    char line[240];
     std::snprintf(line, sizeof line,
-                  "%ld calls, %ld skipped for objects switched on later, %d colliders left out; "
-                  "the bodies end up to %.3g m from where the game's did",
-                  made, skipped, bare->unsupported(), double(drift(*bare, rec)));
+                  "%ld calls (%ld objects built anew or taken out), %ld skipped, %d shapes "
+                  "built, %d colliders left out; the bodies end up to %.3g m from where the game's "
+                  "did",
+                  made, rec.changes(), skipped, bare->built(), bare->unsupported(),
+                  double(drift(*bare, rec)));
     state.SetLabel(line);
 }
 // The two in turn, on one load of the level: after the warm-up the bare program reads that load's
@@ -670,7 +821,7 @@ void BM_RuntimeAgainstBareBullet(benchmark::State& state) {
     if (!record(state, rec)) return;
     bench::LevelRun run;
     if (!warmedUpWorld(run, state)) return;
-    BareBulletLevel bare(*run.scene(), true);
+    BareBulletLevel bare(describe(*run.scene()), true);
     std::vector<double> game, library;
     std::size_t frame = 0, step = 0;
     long skipped = 0;
@@ -689,7 +840,8 @@ void BM_RuntimeAgainstBareBullet(benchmark::State& state) {
         for (int i = 0; i < kBlock; ++i) {
             const std::size_t end = rec.frameEnds[std::min(frame++, rec.frameEnds.size() - 1)];
             const auto t0 = std::chrono::steady_clock::now();
-            for (; step < end; ++step) skipped += bare.step(rec.calls.steps[step], rec.fixedStep);
+            for (; step < end; ++step)
+                skipped += bare.step(rec.calls.steps[step], rec.fixedStep, rec.partsFor(step));
             library.push_back(micros(t0));
         }
         state.SetIterationTime(micros(block) * 1e-6);
@@ -706,10 +858,11 @@ void BM_RuntimeAgainstBareBullet(benchmark::State& state) {
     state.counters["runtime_median_us"] = median(game);
     state.counters["bare_median_us"] = median(library);
     state.counters["median_ratio"] = median(game) / median(library);
-    char line[160];
+    char line[200];
     std::snprintf(line, sizeof line,
-                  "%ld skipped calls; the bare program's bodies end up to %.3g m from the game's",
-                  skipped, double(drift(bare, rec)));
+                  "%ld of %ld calls skipped, %d colliders left out; the bare program's bodies end "
+                  "up to %.3g m from the game's",
+                  skipped, rec.count(), bare.unsupported(), double(drift(bare, rec)));
     state.SetLabel(line);
 }
 BENCHMARK(BM_RuntimeAgainstBareBullet)
@@ -717,8 +870,8 @@ BENCHMARK(BM_RuntimeAgainstBareBullet)
     ->UseManualTime()
     ->Iterations(kFrames / 100);
 
-// Argument 1: the broad phase searches for new pairs once a step, as the runtime's does; 0: at
-// each moved object, the library's default.
+// Argument 1: the broad phase set as the runtime's (new pairs searched once a step, moving
+// bounds grown along the way); 0: the library's defaults (pairs searched at each moved object).
 BENCHMARK(BM_BareBullet)
     ->Arg(1)
     ->Arg(0)

@@ -388,6 +388,8 @@ void BM_RenderLadderReplay(benchmark::State& state) {
     state.counters["game_over_replay"] = game / replay;
     state.counters["gl_calls"] = double(log.calls());
     state.counters["draws"] = double(renderer.lastStats().draws);
+    // The same frame each run (the one after the warm-up): triangles to compare builds by.
+    state.counters["triangles"] = double(renderer.lastStats().triangles);
     state.SetLabel(bench::levelFlags().scene +
                    ", 1280x720, the renderer against its GL calls replayed");
 }

@@ -221,6 +221,22 @@ struct PhysicsBackend::Impl {
         btVector3 velocity{0, 0, 0}, spin{0, 0, 0};
     };
     std::unordered_map<const btCollisionObject*, Seen> seen;
+    // What the library held for each record after the last recorded step: a new object, shape,
+    // kind, mass or damping is a change the bare program must make too.
+    struct Built {
+        const void* object = nullptr;
+        const void* shape = nullptr;
+        int flags = 0;
+        btScalar inverseMass = 0, linearDamping = 0, angularDamping = 0;
+        btVector3 gravity{0, 0, 0}, angularFactor{0, 0, 0}, childPlaces{0, 0, 0};
+        bool operator==(const Built& o) const {
+            return object == o.object && shape == o.shape && flags == o.flags &&
+                   inverseMass == o.inverseMass && linearDamping == o.linearDamping &&
+                   angularDamping == o.angularDamping && gravity == o.gravity &&
+                   angularFactor == o.angularFactor && childPlaces == o.childPlaces;
+        }
+    };
+    std::map<std::pair<bool, int>, Built> built;  // by (body, id)
 
     explicit Impl(Scene& s) : scene(s) {
         world.setGravity(bt(gravity));
@@ -230,6 +246,10 @@ struct PhysicsBackend::Impl {
         // New pairs are searched once a step, tree against tree, not at each moved object: the
         // traffic and walkers move every step.
         broadphase.m_deferedcollide = true;
+        // The library keeps each moving object in its tree with bounds a little larger than
+        // the object; once it leaves them it is taken out and put back in. Grown half its size
+        // along the way it goes, a traffic car stays inside for several steps instead of one.
+        broadphase.m_prediction = 0.5f;
         // Same input, same output: no solver order randomisation, no warm-start surprises
         // across scenes (each scene has a world of its own).
         world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
@@ -702,22 +722,41 @@ struct PhysicsBackend::Impl {
             syncCollider(r, false);
     }
 
-    void syncColliders() {
+    void syncColliders(bool forStep) {
         const bool reparented = Transform::parentChangeCount() != syncedParents;
         if (reparented || groupsDirty) {
             for (ColliderRec* r : colliderList) syncCollider(*r, reparented);
             regroup();
             return;
         }
-        for (ColliderRec* r : movingList) syncCollider(*r, false);
-        syncScenery();
+        const std::size_t n = movingList.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + 8 < n) __builtin_prefetch(movingList[i + 8]);
+            if (i + 4 < n) {
+                __builtin_prefetch(movingList[i + 4]->collider);
+                __builtin_prefetch(movingList[i + 4]->transform);
+            }
+            syncCollider(*movingList[i], false);
+        }
+        syncScenery(forStep);
     }
 
     void sync(bool forStep) {
         refreshLists();
         if (structureDirty) rehome();
-        syncColliders();
-        for (BodyRec* b : bodyList) syncBody(*b);
+        syncColliders(forStep);
+        // A town's traffic is thousands of records, components, objects and library bodies
+        // spread over the heap: the passes over them ask for those a few places ahead.
+        const std::size_t n = bodyList.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + 8 < n) __builtin_prefetch(bodyList[i + 8]);
+            if (i + 4 < n) {
+                __builtin_prefetch(bodyList[i + 4]->rb);
+                __builtin_prefetch(bodyList[i + 4]->body.get());
+            }
+            if (i + 2 < n) __builtin_prefetch(&bodyList[i + 2]->rb->transform());
+            syncBody(*bodyList[i]);
+        }
         if (forStep)
             for (BodyRec* b : wheeledList) syncWheels(*b, lastStep);
         retired.clear();
@@ -738,15 +777,20 @@ struct PhysicsBackend::Impl {
             Transform::parentChangeCount() != syncedParents)
             return syncForQuery();
         if (changes == syncedChanges || changes == sceneryChanges) return;
-        syncScenery();
+        syncScenery(false);
         if (structureDirty || groupsDirty) return syncForQuery();
         sceneryChanges = changes;
     }
 
-    void syncScenery() {
+    // Scenery that moved goes where it is now. The fields of scenery that held still are
+    // compared for the step alone: a town has hundreds of such colliders, the camera's look-out
+    // syncs for its rays every frame, and a query never saw a new shape of scenery that no move
+    // came with before the step anyway (see syncForQuery).
+    void syncScenery(bool forStep) {
         for (SceneryGroup& g : scenery) {
             if (g.root->treeVersion() == g.treeVersion) {
-                for (ColliderRec* r : g.members) syncStillScenery(*r);
+                if (forStep)
+                    for (ColliderRec* r : g.members) syncStillScenery(*r);
             } else {
                 for (ColliderRec* r : g.members) syncCollider(*r, false);
                 g.treeVersion = g.root->treeVersion();
@@ -819,8 +863,56 @@ struct PhysicsBackend::Impl {
         return !(was.getOrigin() == now.getOrigin()) || !(was.getBasis() == now.getBasis());
     }
 
+    static Built builtOf(const ColliderRec& r) {
+        Built b;
+        if (!r.object) return b;
+        b.object = r.object.get();
+        b.shape = r.object->getCollisionShape();
+        b.flags = r.object->getCollisionFlags();
+        return b;
+    }
+    static Built builtOf(const BodyRec& r) {
+        Built b;
+        if (!r.inWorld) return b;
+        const btRigidBody& body = *r.body;
+        b.object = &body;
+        b.shape = body.getCollisionShape();
+        b.flags = body.getCollisionFlags();
+        b.inverseMass = body.getInvMass();
+        b.linearDamping = body.getLinearDamping();
+        b.angularDamping = body.getAngularDamping();
+        b.gravity = body.getGravity();
+        b.angularFactor = body.getAngularFactor();
+        // A child moved within its body: the compound holds, its children's places do not.
+        for (int i = 0; i < r.compound->getNumChildShapes(); ++i) {
+            const btTransform& t = r.compound->getChildTransform(i);
+            b.childPlaces += t.getOrigin() * btScalar(i + 1) + t.getBasis().getRow(0) +
+                             t.getBasis().getRow(1) * btScalar(2);
+        }
+        return b;
+    }
+    // The library's objects as they are now, against what the last recorded step left.
+    void takeBuilt(std::vector<LibraryCalls::Change>* changes) {
+        std::map<std::pair<bool, int>, Built> now;
+        for (auto& [id, r] : colliders)
+            if (r->object) now[{false, id}] = builtOf(*r);
+        for (auto& [id, b] : bodies)
+            if (b->inWorld) now[{true, id}] = builtOf(*b);
+        if (changes) {
+            for (auto& [key, was] : built)
+                if (!now.count(key)) changes->push_back({key.second, key.first, false});
+            for (auto& [key, is] : now) {
+                auto it = built.find(key);
+                if (it == built.end() || !(it->second == is))
+                    changes->push_back({key.second, key.first, true});
+            }
+        }
+        built = std::move(now);
+    }
+
     void recordCalls() {
         LibraryCalls::Step& s = recording->steps.emplace_back();
+        takeBuilt(&s.changes);
         auto pose = [&](int id, bool body, const btTransform& t) {
             s.poses.push_back({id, body, hv(t.getOrigin()), hq(t.getRotation())});
         };
@@ -1071,6 +1163,7 @@ void PhysicsBackend::step(float dt) {
 void PhysicsBackend::recordLibraryCalls(LibraryCalls* into) {
     impl_->recording = into;
     impl_->seen.clear();
+    impl_->takeBuilt(nullptr);  // changes count from here
     impl_->wheelCalls.clear();
 }
 void PhysicsBackend::collectContacts(std::vector<RawContact>& out) {

@@ -36,8 +36,15 @@ struct SweepHit {
 // What one run asked of the physics library step by step, as a program written on the library
 // alone would ask it: new poses of the objects that moved other than by the step itself
 // (kinematic bodies, characters, moved scenery), velocities changed and forces put on moving
-// bodies, and each wheel's set-up. Objects go by physics id, the same in every load of a scene.
+// bodies, and each wheel's set-up; and before those, each object the library gained, lost or had
+// built anew (a collider switched on or off or given a new shape, a body's compound, mass, kind
+// or damping changed). Objects go by physics id, the same in every load of a scene.
 struct LibraryCalls {
+    struct Change {
+        int id = 0;
+        bool body = false;     // else a collider's object of its own
+        bool present = false;  // in the world after the change: built anew; else taken out
+    };
     struct Pose {
         int id = 0;
         bool body = false;  // else a collider's object of its own
@@ -54,6 +61,7 @@ struct LibraryCalls {
         WheelSetup setup;
     };
     struct Step {
+        std::vector<Change> changes;
         std::vector<Pose> poses;
         std::vector<Push> pushes;
         std::vector<Wheel> wheels;

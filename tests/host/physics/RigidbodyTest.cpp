@@ -1,6 +1,7 @@
 // Rigid bodies: gravity, the kinematic flag, forces, centre of mass, hierarchy, and fixed
 // stepping of the scaled frame time.
 #include "PhysicsFixture.h"
+#include "host/physics/PhysicsBackend.h"
 
 namespace physics_test {
 namespace {
@@ -242,6 +243,43 @@ TEST_F(RigidbodyTest, SameSceneSameResult) {
     auto first = pileUp();
     auto second = pileUp();
     EXPECT_EQ(first, second);
+}
+
+// The benchmarks' record of the library's calls names each object the library gained, lost or
+// had built anew, step by step, so that a program on the library alone can do the same.
+TEST_F(RigidbodyTest, RecordedCallsNameWhatWasSwitchedOnOffOrRebuilt) {
+    ground();
+    Object& crate = box("crate", {0, 0.5f, 0});
+    Rigidbody& rb = body(crate);
+    Object& ring = trigger("ring", {5, 1, 0}, {2, 2, 2});
+    frame();
+    LibraryCalls calls;
+    world().backend().recordLibraryCalls(&calls);
+    using Change = LibraryCalls::Change;
+    auto changesOfNextFrame = [&] {
+        const std::size_t first = calls.steps.size();
+        frame();
+        std::vector<std::tuple<int, bool, bool>> out;
+        for (std::size_t i = first; i < calls.steps.size(); ++i)
+            for (const Change& c : calls.steps[i].changes)
+                out.emplace_back(c.id, c.body, c.present);
+        return out;
+    };
+    using Seen = std::vector<std::tuple<int, bool, bool>>;
+    const int ringId = ring.getComponent<Collider>()->physicsId();
+    EXPECT_EQ(changesOfNextFrame(), Seen{});
+    ring.setActive(false);
+    EXPECT_EQ(changesOfNextFrame(), (Seen{{ringId, false, false}}));
+    EXPECT_EQ(changesOfNextFrame(), Seen{});
+    ring.setActive(true);
+    EXPECT_EQ(changesOfNextFrame(), (Seen{{ringId, false, true}}));
+    rb.isKinematic = true;
+    EXPECT_EQ(changesOfNextFrame(), (Seen{{rb.physicsId(), true, true}}));
+    crate.addComponent<BoxCollider>().center = {0, 1, 0};
+    EXPECT_EQ(changesOfNextFrame(), (Seen{{rb.physicsId(), true, true}}));
+    crate.setActive(false);
+    EXPECT_EQ(changesOfNextFrame(), (Seen{{rb.physicsId(), true, false}}));
+    world().backend().recordLibraryCalls(nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What each camera draws and how: the layers its mask names, only what its view holds (by
-// bounding spheres that follow the transforms), repeated meshes in one instanced draw; and
-// the scene loader's refusal of layer names it does not know.
+// bounding spheres that follow the transforms), repeated meshes in one instanced draw, far and
+// shadowed shapes with fewer sides; and the scene loader's refusal of layer names it does not
+// know.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -11,11 +12,14 @@
 #include "RenderFixture.h"
 #include "host/core/Object.h"
 #include "host/core/Scene.h"
+#include "host/render/MeshRenderer.h"
+#include "host/render/gl/FrameBuilder.h"
 #include "host/scene/SceneManager.h"
 
 namespace {
 
 using namespace rendertest;
+using host::PrimitiveShape;
 
 // The sky behind the first perspective camera: a 4 x 16 grid of quads in one draw.
 constexpr std::uint64_t kSkyTriangles = 4 * 16 * 2;
@@ -70,6 +74,37 @@ TEST_F(DrawBudget, MeshesOutsideTheViewAreSkippedAndTheRestDrawnInOneCall) {
     cube->transform().setPosition({1.5f, 0, 0});
     run(1);
     EXPECT_EQ(cameraTriangles(), kSkyTriangles + 4 * kCubeTriangles);
+}
+
+// Near the camera a limb is drawn whole; the shadow map draws it with its fewest sides (they
+// are within a texel of the curve), but the crate with its bevel, whose edges a sharp box would
+// shadow. Far down the street the camera draws the limb with its fewest sides too.
+TEST_F(DrawBudget, FarAndShadowedShapesAreDrawnWithFewerSides) {
+    load("detail.json");
+    run(2);
+    capture("detail");
+    const host::gl::MeshCatalog& meshes = renderer.frameBuilder().meshes();
+    const auto capsule = std::uint32_t(PrimitiveShape::Capsule);
+    auto triangles = [&](std::uint32_t mesh) {
+        return std::uint64_t(meshes.geometry(mesh).indices.size() / 3);
+    };
+    const std::uint64_t full = triangles(capsule),
+                        fewest = triangles(meshes.atDistance(capsule, 1e6f));
+    ASSERT_LT(4 * fewest, full);
+    host::Object* crate = host::scenes().current()->find("crate");
+    ASSERT_NE(crate, nullptr);
+    host::gl::MeshCatalog own;  // the renderer's catalog is read-only from here
+    const std::uint64_t bevelled =
+        own.geometry(own.meshOf(*crate->getComponent<host::MeshRenderer>())).indices.size() / 3;
+    EXPECT_EQ(cameraTriangles(), kSkyTriangles + full + bevelled);
+    EXPECT_EQ(renderer.lastStats().shadowTriangles, fewest + bevelled);
+
+    crate->setActive(false);
+    host::Object* limb = host::scenes().current()->find("limb");
+    ASSERT_NE(limb, nullptr);
+    limb->transform().setPosition({0, 1, 60});
+    run(1);
+    EXPECT_EQ(cameraTriangles(), kSkyTriangles + fewest);
 }
 
 TEST_F(DrawBudget, UnknownLayerNamesAreRefusedWithFileAndPointer) {

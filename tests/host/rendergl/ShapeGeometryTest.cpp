@@ -58,13 +58,20 @@ std::vector<Case> cases() {
     };
 }
 
-MeshGeometry geometryOf(const Case& c) {
+using host::gl::Detail;
+constexpr Detail kDetails[] = {Detail::Full, Detail::Coarse, Detail::Far};
+
+MeshGeometry geometryOf(const Case& c, Detail detail) {
     host::gl::ShapeKey key;
     key.shape = c.shape;
     key.size = c.size;
     key.bevel = c.bevel;
     key.profile = c.profile;
-    return host::gl::shapeGeometry(key);
+    return host::gl::shapeGeometry(key, detail);
+}
+
+const char* nameOf(Detail d) {
+    return d == Detail::Full ? "full" : d == Detail::Coarse ? "coarse" : "far";
 }
 
 void setUp(host::MeshRenderer& m, const Case& c) {
@@ -112,61 +119,68 @@ bool inside(const MeshGeometry& g, Vector3 p) {
 
 class ShapeCase : public ::testing::TestWithParam<Case> {};
 
-// A point just off each face, on the side its normal names, is outside the solid, and a point
-// just behind it is inside.
+// At every level of detail, a point just off each face, on the side its normal names, is outside
+// the solid, a point just behind it is inside, and the face is wound counter-clockwise from there.
 TEST_P(ShapeCase, NormalsPointOutOfTheSolid) {
-    const MeshGeometry g = geometryOf(GetParam());
-    ASSERT_FALSE(g.indices.empty());
-    int checked = 0;
-    for (std::size_t i = 0; i + 2 < g.indices.size(); i += 3) {
-        const auto& va = g.vertices[g.indices[i]];
-        const Vector3 a = position(va), b = position(g.vertices[g.indices[i + 1]]),
-                      c = position(g.vertices[g.indices[i + 2]]);
-        const Vector3 face = host::cross(b - a, c - a);
-        if (face.magnitude() < 1e-6f) continue;  // the point of a cone, a sphere's pole
-        const Vector3 n{va.nx, va.ny, va.nz};
-        ASSERT_NEAR(n.magnitude(), 1, 1e-3f) << "triangle " << i / 3;
-        // A vertex normal lies along its face (smooth faces bend a little around their solid).
-        EXPECT_GT(std::abs(host::dot(n, face.normalized())), 0.6f) << "triangle " << i / 3;
-        const Vector3 centre = (a + b + c) / 3;
-        const float step = 2e-4f;
-        EXPECT_FALSE(inside(g, centre + n * step))
-            << "triangle " << i / 3 << " at " << centre.x << " " << centre.y << " " << centre.z;
-        EXPECT_TRUE(inside(g, centre - n * step))
-            << "triangle " << i / 3 << " at " << centre.x << " " << centre.y << " " << centre.z;
-        if (++checked > 400) break;  // enough of the big ones
+    for (Detail detail : kDetails) {
+        SCOPED_TRACE(nameOf(detail));
+        const MeshGeometry g = geometryOf(GetParam(), detail);
+        ASSERT_FALSE(g.indices.empty());
+        int checked = 0;
+        for (std::size_t i = 0; i + 2 < g.indices.size(); i += 3) {
+            const auto& va = g.vertices[g.indices[i]];
+            const Vector3 a = position(va), b = position(g.vertices[g.indices[i + 1]]),
+                          c = position(g.vertices[g.indices[i + 2]]);
+            const Vector3 face = host::cross(b - a, c - a);
+            if (face.magnitude() < 1e-6f) continue;  // the point of a cone, a sphere's pole
+            const Vector3 n{va.nx, va.ny, va.nz};
+            ASSERT_NEAR(n.magnitude(), 1, 1e-3f) << "triangle " << i / 3;
+            // A vertex normal lies along its face (smooth faces bend a little around their
+            // solid), and the face is wound counter-clockwise seen from the side it names.
+            EXPECT_GT(host::dot(n, face.normalized()), 0.6f) << "triangle " << i / 3;
+            const Vector3 centre = (a + b + c) / 3;
+            const float step = 2e-4f;
+            EXPECT_FALSE(inside(g, centre + n * step))
+                << "triangle " << i / 3 << " at " << centre.x << " " << centre.y << " " << centre.z;
+            EXPECT_TRUE(inside(g, centre - n * step))
+                << "triangle " << i / 3 << " at " << centre.x << " " << centre.y << " " << centre.z;
+            if (++checked > 400) break;  // enough of the big ones
+        }
+        EXPECT_GT(checked, 0);
     }
-    EXPECT_GT(checked, 0);
 }
 
-// Culling and Renderer::bounds use the box MeshRenderer gives: it holds every vertex, and the
-// shape reaches out to each of its faces.
+// Culling and Renderer::bounds use the box MeshRenderer gives: at every level of detail it holds
+// every vertex, and the shape reaches out to each of its faces.
 TEST_P(ShapeCase, TheRenderersBoxHoldsTheMeshTightly) {
-    const MeshGeometry g = geometryOf(GetParam());
-    host::MeshRenderer m;
-    setUp(m, GetParam());
-    Vector3 lo, hi;
-    m.localBox(lo, hi);
-    Vector3 mn{1e9f, 1e9f, 1e9f}, mx{-1e9f, -1e9f, -1e9f};
-    for (const auto& v : g.vertices) {
-        mn = {std::min(mn.x, v.x), std::min(mn.y, v.y), std::min(mn.z, v.z)};
-        mx = {std::max(mx.x, v.x), std::max(mx.y, v.y), std::max(mx.z, v.z)};
+    for (Detail detail : kDetails) {
+        SCOPED_TRACE(nameOf(detail));
+        const MeshGeometry g = geometryOf(GetParam(), detail);
+        host::MeshRenderer m;
+        setUp(m, GetParam());
+        Vector3 lo, hi;
+        m.localBox(lo, hi);
+        Vector3 mn{1e9f, 1e9f, 1e9f}, mx{-1e9f, -1e9f, -1e9f};
+        for (const auto& v : g.vertices) {
+            mn = {std::min(mn.x, v.x), std::min(mn.y, v.y), std::min(mn.z, v.z)};
+            mx = {std::max(mx.x, v.x), std::max(mx.y, v.y), std::max(mx.z, v.z)};
+        }
+        const float eps = 1e-4f;
+        EXPECT_GE(mn.x, lo.x - eps);
+        EXPECT_GE(mn.y, lo.y - eps);
+        EXPECT_GE(mn.z, lo.z - eps);
+        EXPECT_LE(mx.x, hi.x + eps);
+        EXPECT_LE(mx.y, hi.y + eps);
+        EXPECT_LE(mx.z, hi.z + eps);
+        // Tight to within a few per cent of the size (a bevel takes the corners, not the faces).
+        const Vector3 size = hi - lo;
+        EXPECT_NEAR(mn.x, lo.x, 0.03f * size.x);
+        EXPECT_NEAR(mx.x, hi.x, 0.03f * size.x);
+        EXPECT_NEAR(mn.y, lo.y, 0.03f * size.y);
+        EXPECT_NEAR(mx.y, hi.y, 0.03f * size.y);
+        EXPECT_NEAR(mn.z, lo.z, 0.03f * size.z);
+        EXPECT_NEAR(mx.z, hi.z, 0.03f * size.z);
     }
-    const float eps = 1e-4f;
-    EXPECT_GE(mn.x, lo.x - eps);
-    EXPECT_GE(mn.y, lo.y - eps);
-    EXPECT_GE(mn.z, lo.z - eps);
-    EXPECT_LE(mx.x, hi.x + eps);
-    EXPECT_LE(mx.y, hi.y + eps);
-    EXPECT_LE(mx.z, hi.z + eps);
-    // Tight to within a few per cent of the size (a bevel takes the corners, not the faces).
-    const Vector3 size = hi - lo;
-    EXPECT_NEAR(mn.x, lo.x, 0.03f * size.x);
-    EXPECT_NEAR(mx.x, hi.x, 0.03f * size.x);
-    EXPECT_NEAR(mn.y, lo.y, 0.03f * size.y);
-    EXPECT_NEAR(mx.y, hi.y, 0.03f * size.y);
-    EXPECT_NEAR(mn.z, lo.z, 0.03f * size.z);
-    EXPECT_NEAR(mx.z, hi.z, 0.03f * size.z);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ShapeCase, ::testing::ValuesIn(cases()),
@@ -184,6 +198,7 @@ TEST(WheelShape, TheTyreIsDarkAndTheRimAndSpokesBright) {
     key.size = {1, 0.3f, 1};
     const MeshGeometry g = host::gl::shapeGeometry(key);
     int tread = 0, hub = 0;
+    // (Far away the rim is one disc of a middle shade: below.)
     for (const auto& v : g.vertices) {
         const float r = std::sqrt(v.x * v.x + v.z * v.z);
         if (r > 0.49f) {
@@ -235,36 +250,101 @@ TEST(MeshCatalog, OneMeshForEachDistinctShapeWhateverTheColour) {
     longer.profile.points[0].x = -2.3f;
     cone.shape = bevelledCone.shape = PrimitiveShape::Cone;
     bevelledCone.bevel = 0.3f;  // cones have no bevel
-    EXPECT_EQ(catalog.meshOf(red), catalog.meshOf(blue));
-    EXPECT_NE(catalog.meshOf(red), catalog.meshOf(longer));
+    const std::uint32_t first = catalog.meshOf(red);
+    const std::size_t built = catalog.size();
+    EXPECT_EQ(catalog.meshOf(blue), first);
+    EXPECT_EQ(catalog.size(), built);  // nothing new for the blue car
+    EXPECT_NE(catalog.meshOf(longer), first);
     EXPECT_EQ(catalog.meshOf(cone), catalog.meshOf(bevelledCone));
     EXPECT_EQ(catalog.meshOf(cube), std::uint32_t(PrimitiveShape::Cube));
-    // The unit primitives, the far spheres' coarse mesh and the three shapes above.
-    EXPECT_EQ(catalog.size(), std::size_t(PrimitiveShape::Quad) + 5);
     // A bounding sphere about the mesh's own middle: the car's side is not centred on 0.
     const std::uint32_t car = catalog.meshOf(red);
     EXPECT_NEAR(catalog.centre(car).y, (0.35f + 1.42f) / 2, 1e-3f);
     EXPECT_NEAR(catalog.radius(car), Vector3(1.76f, 1.07f, 4.22f).magnitude() / 2, 0.02f);
 }
 
-TEST(MeshCatalog, AFarSphereHasACoarseMeshOfTheSameSizeOtherShapesKeepTheirs) {
+// Far away a round shape is drawn with fewer sides, and further still with fewer again; a
+// bevelled one loses its bevel. Every level keeps the full mesh's bounding sphere (culling does
+// not change with distance), and looking a shape up still finds the full mesh.
+TEST(MeshCatalog, FarShapesHaveCoarserMeshesOfTheSameSize) {
+    struct Level {
+        const char* name;
+        PrimitiveShape shape;
+        float bevel;
+        int levels;  // coarser meshes
+        Vector3 size{1, 1, 1};
+    };
+    const Level table[] = {
+        {"cube", PrimitiveShape::Cube, 0, 0},
+        {"plane", PrimitiveShape::Plane, 0, 0},
+        {"sphere", PrimitiveShape::Sphere, 0, 2},
+        {"cylinder", PrimitiveShape::Cylinder, 0, 2},
+        {"capsule", PrimitiveShape::Capsule, 0, 2},
+        {"cone", PrimitiveShape::Cone, 0, 2},
+        {"torus", PrimitiveShape::Torus, 0, 2, {2, 0.3f, 2}},
+        {"wheel", PrimitiveShape::Wheel, 0, 1},
+        {"bevelled box", PrimitiveShape::RoundedBox, 0.05f, 1},
+        {"sharp box", PrimitiveShape::RoundedBox, 0, 0},
+        {"bevelled car side", PrimitiveShape::Extrusion, 0.08f, 1},
+    };
     host::gl::MeshCatalog catalog;
+    for (const Level& l : table) {
+        SCOPED_TRACE(l.name);
+        host::MeshRenderer m;
+        m.shape = l.shape;
+        m.bevel = l.bevel;
+        m.size = {l.size.x, l.size.y, l.size.z};
+        if (l.shape == PrimitiveShape::Extrusion) m.profile.points = kCarSide;
+        const std::uint32_t full = catalog.meshOf(m);
+        EXPECT_EQ(catalog.atDistance(full, 8), full);
+        std::uint32_t finer = full;
+        int levels = 0;
+        for (float radii = 8; radii < 1e5f; radii *= 2) {
+            const std::uint32_t id = catalog.atDistance(full, radii);
+            ASSERT_LT(id, catalog.size());
+            EXPECT_EQ(catalog.radius(id), catalog.radius(full));
+            EXPECT_EQ(catalog.centre(id), catalog.centre(full));
+            EXPECT_FALSE(catalog.geometry(id).indices.empty());
+            if (id == finer) continue;
+            EXPECT_LT(catalog.geometry(id).indices.size(), catalog.geometry(finer).indices.size());
+            finer = id;
+            ++levels;
+        }
+        EXPECT_EQ(levels, l.levels);
+        // Near the camera, the shadow map takes the round shapes' fewer sides only; far away,
+        // what the camera draws.
+        EXPECT_EQ(catalog.casterAtDistance(full, 8, 1000),
+                  l.bevel > 0 ? full : catalog.atDistance(full, 1000));
+        EXPECT_EQ(catalog.casterAtDistance(full, 1000, 1000), catalog.atDistance(full, 1000));
+        EXPECT_EQ(catalog.casterAtDistance(full, 8, 8), full);
+        EXPECT_EQ(catalog.meshOf(m), full);
+    }
+    // The far sphere is still a sphere.
     const auto sphere = std::uint32_t(PrimitiveShape::Sphere);
-    const std::uint32_t coarse = catalog.coarse(sphere);
-    ASSERT_NE(coarse, sphere);
-    ASSERT_LT(coarse, catalog.size());
-    EXPECT_LT(catalog.geometry(coarse).indices.size(), catalog.geometry(sphere).indices.size());
-    EXPECT_FALSE(catalog.geometry(coarse).indices.empty());
-    EXPECT_EQ(catalog.radius(coarse), catalog.radius(sphere));
-    for (const auto& v : catalog.geometry(coarse).vertices)
+    for (const auto& v : catalog.geometry(catalog.atDistance(sphere, 1000)).vertices)
         EXPECT_NEAR(Vector3(v.x, v.y, v.z).magnitude(), 0.5f, 1e-4f);
-    // Looking a sphere up still finds the full one.
-    host::MeshRenderer ball;
-    ball.shape = PrimitiveShape::Sphere;
-    EXPECT_EQ(catalog.meshOf(ball), sphere);
-    for (PrimitiveShape other :
-         {PrimitiveShape::Cube, PrimitiveShape::Cylinder, PrimitiveShape::Capsule})
-        EXPECT_EQ(catalog.coarse(std::uint32_t(other)), std::uint32_t(other));
+}
+
+// A far wheel has no spokes to show: its rim is one disc of the shade its rim, recess and spokes
+// blend to, darker than the bright rim and lighter than the recess; the tyre stays dark.
+TEST(WheelShape, TheFarWheelsRimIsAMiddleShade) {
+    host::gl::ShapeKey key;
+    key.shape = PrimitiveShape::Wheel;
+    key.size = {1, 0.3f, 1};
+    const MeshGeometry g = host::gl::shapeGeometry(key, Detail::Far);
+    int rim = 0;
+    for (const auto& v : g.vertices) {
+        const float r = std::sqrt(v.x * v.x + v.z * v.z);
+        if (r > 0.49f) {
+            EXPECT_LT(v.shade, 0.3f) << "tyre at r " << r;
+        }
+        if (r < 0.3f) {
+            EXPECT_GT(v.shade, 0.4f) << "rim at r " << r;
+            EXPECT_LT(v.shade, 1.0f) << "rim at r " << r;
+            ++rim;
+        }
+    }
+    EXPECT_GT(rim, 0);
 }
 
 TEST(MeshCatalog, AnOutlineSetInCodeThatIsNotOneDrawsNothing) {

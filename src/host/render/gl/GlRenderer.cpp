@@ -27,11 +27,12 @@ constexpr int kPurgeEvery = 600;     // frames between checks for textures no lo
 constexpr int kShadowSize = 1024;    // texels along a side of the shadow map
 constexpr float kShadowRadius = 45;  // world units around the point the shadow covers
 constexpr float kShadowDepth = 150;  // world units along the sun either side of it
+// From this far a camera's pixels (624 a unit of distance at 720 lines and 60 degrees) are a
+// shadow texel wide: the shadow map needs meshes no finer than such a camera does.
+constexpr float kTexelAsPixel = 2 * kShadowRadius / kShadowSize * 624;
 // Fog is full at this share of a camera's far plane (the shaders' fog end): past it a mesh is
 // drawn in the horizon's colour, so it is not drawn at all.
 constexpr float kFogEnd = 0.9f;
-// A mesh further than this many times its radius covers a few pixels: its coarse mesh is drawn.
-constexpr float kCoarseBeyond = 40;
 
 Mat4 screenMatrix(float w, float h) {
     Mat4 m = identity4();
@@ -364,7 +365,10 @@ void GlRenderer::Impl::planMeshes() {
     for (std::uint32_t i = 0; i < list.opaque.size(); ++i) {
         const MeshDraw& d = list.opaque[i];
         if (d.layer == Layer::World && d.castsShadow && sun.sees(d.centre, d.radius))
-            items.push_back({0, i, meshAt(d, (d.centre - v.eye).magnitude())});
+            items.push_back(
+                {0, i,
+                 builder.meshes().casterAtDistance(
+                     d.mesh, (d.centre - v.eye).magnitude() / d.radius, kTexelAsPixel / d.radius)});
     }
     groupItems(list.opaque, false, false);
     shadowCalls.count = std::uint32_t(calls.size()) - shadowCalls.first;
@@ -427,7 +431,7 @@ void GlRenderer::Impl::groupItems(const std::vector<MeshDraw>& draws, bool blend
 }
 
 std::uint32_t GlRenderer::Impl::meshAt(const MeshDraw& d, float distance) const {
-    return distance > kCoarseBeyond * d.radius ? builder.meshes().coarse(d.mesh) : d.mesh;
+    return builder.meshes().atDistance(d.mesh, distance / d.radius);
 }
 
 void GlRenderer::Impl::drawShadowMap() {

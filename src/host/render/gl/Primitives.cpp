@@ -11,8 +11,24 @@ namespace host::gl {
 
 namespace {
 
-constexpr int kSegments = 24;  // around the y axis
-constexpr int kRings = 16;     // pole to pole on a sphere
+// Each level of detail cuts round shapes into fewer sides (multiples of 4 keep the shape
+// touching its box on every side). A coarser mesh is drawn only from where it is nowhere further
+// than kMostPixelsOff from the full one (MeshCatalog::addLevels).
+struct Cuts {
+    int around;  // sides about the axis
+    int rings;   // bands pole to pole on a sphere
+    int tube;    // sides around a torus's tube
+};
+constexpr Cuts kCuts[] = {{24, 16, 12}, {12, 8, 8}, {8, 4, 8}};
+// A camera of 720 lines and a 60 degree view: pixels across a unit seen from a unit away.
+constexpr float kPixelsAtUnitDistance = 624;
+constexpr float kMostPixelsOff = 0.5f;
+constexpr int kWheelSides = 12, kFarWheelSides = 8;
+constexpr float kSpokeWidth = 0.12f;  // of the wheel's radius
+
+Cuts cutsOf(Detail d) {
+    return kCuts[int(d)];
+}
 
 void addVertex(MeshGeometry& g, Vector3 p, Vector3 n, float u, float v, float shade = 1) {
     g.vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z, u, v, shade});
@@ -47,7 +63,7 @@ void cube(MeshGeometry& g) {
 // A band of rings around the y axis: ring r at height ys[r] with radius rs[r], normals ns[r]
 // (radial part scaled by nr[r], y part ny[r]).
 void lathe(MeshGeometry& g, int rings, const float* ys, const float* rs, const float* nr,
-           const float* ny, float v0, float v1, int segments = kSegments) {
+           const float* ny, float v0, float v1, int segments) {
     auto base = static_cast<std::uint32_t>(g.vertices.size());
     for (int r = 0; r < rings; ++r) {
         const float v = v0 + (v1 - v0) * float(r) / float(rings - 1);
@@ -68,7 +84,7 @@ void lathe(MeshGeometry& g, int rings, const float* ys, const float* rs, const f
 
 // Rings of a sphere about (0, centreY, 0) from latitude latTop down to latBottom (radians).
 void sphere(MeshGeometry& g, float centreY, float radius, int rings, float v0, float v1,
-            float latTop, float latBottom, int segments = kSegments) {
+            float latTop, float latBottom, int segments) {
     std::vector<float> ys, rs, nr, ny;
     for (int r = 0; r < rings; ++r) {
         const float lat = latTop + (latBottom - latTop) * float(r) / float(rings - 1);
@@ -81,23 +97,23 @@ void sphere(MeshGeometry& g, float centreY, float radius, int rings, float v0, f
     lathe(g, rings, ys.data(), rs.data(), nr.data(), ny.data(), v0, v1, segments);
 }
 
-void disc(MeshGeometry& g, float y, float radius, float ny) {
+void disc(MeshGeometry& g, float y, float radius, float ny, int segments) {
     auto centre = static_cast<std::uint32_t>(g.vertices.size());
     addVertex(g, {0, y, 0}, {0, ny, 0}, 0.5f, 0.5f);
-    for (int s = 0; s <= kSegments; ++s) {
-        const float a = 2 * kPi * float(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+        const float a = 2 * kPi * float(s) / float(segments);
         const float cx = std::sin(a), cz = -std::cos(a);
         addVertex(g, {cx * radius, y, cz * radius}, {0, ny, 0}, 0.5f + cx * 0.5f, 0.5f - cz * 0.5f);
     }
-    for (std::uint32_t s = 0; s < kSegments; ++s)
+    for (std::uint32_t s = 0; s < std::uint32_t(segments); ++s)
         g.indices.insert(g.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
 }
 
-void cylinder(MeshGeometry& g) {
+void cylinder(MeshGeometry& g, Cuts cuts) {
     const float ys[2] = {1, -1}, rs[2] = {0.5f, 0.5f}, nr[2] = {1, 1}, ny[2] = {0, 0};
-    lathe(g, 2, ys, rs, nr, ny, 0, 1);
-    disc(g, 1, 0.5f, 1);
-    disc(g, -1, 0.5f, -1);
+    lathe(g, 2, ys, rs, nr, ny, 0, 1, cuts.around);
+    disc(g, 1, 0.5f, 1, cuts.around);
+    disc(g, -1, 0.5f, -1, cuts.around);
 }
 
 void quadIn(MeshGeometry& g, Vector3 c, Vector3 u, Vector3 v, Vector3 n) {
@@ -255,42 +271,58 @@ void box(MeshGeometry& g, Vector3 c, Vector3 h, float angle, float shade) {
                  corner(faces[f][3]), place(outs[f]) - place({}), shade);
 }
 
-void cone(MeshGeometry& g, Vector3 size) {
+void cone(MeshGeometry& g, Vector3 size, Cuts cuts) {
     const float r = size.x / 2, h = size.y, zScale = size.z / size.x;
-    turn(g, {{0, -h / 2, 1}, {r, -h / 2, 1}, {0, h / 2, 1}}, kSegments, zScale);
+    turn(g, {{0, -h / 2, 1}, {r, -h / 2, 1}, {0, h / 2, 1}}, cuts.around, zScale);
 }
 
-void torus(MeshGeometry& g, Vector3 size) {
-    constexpr int kAround = 24, kTube = 12;
+void torus(MeshGeometry& g, Vector3 size, Cuts cuts) {
+    const int around = cuts.around, tubeCuts = cuts.tube;
     const float tube = std::min(size.y, size.x) / 2;
     const float ring = std::max(size.x / 2 - tube, 0.0f), zScale = size.z / size.x;
     auto base = static_cast<std::uint32_t>(g.vertices.size());
-    for (int i = 0; i <= kAround; ++i) {
-        const float a = 2 * kPi * float(i) / kAround;
+    for (int i = 0; i <= around; ++i) {
+        const float a = 2 * kPi * float(i) / float(around);
         const float cx = std::sin(a), cz = -std::cos(a);
-        for (int j = 0; j <= kTube; ++j) {
-            const float b = 2 * kPi * float(j) / kTube;
+        for (int j = 0; j <= tubeCuts; ++j) {
+            const float b = 2 * kPi * float(j) / float(tubeCuts);
             const float radial = std::cos(b), up = std::sin(b);
             const float r = ring + tube * radial;
             const Vector3 n = Vector3{cx * radial, up * 2 * tube / size.y, cz * radial / zScale};
             addVertex(g, {cx * r, up * size.y / 2, cz * r * zScale}, n.normalized(),
-                      float(i) / kAround, float(j) / kTube);
+                      float(i) / float(around), float(j) / float(tubeCuts));
         }
     }
-    const std::uint32_t row = kTube + 1;
-    for (std::uint32_t i = 0; i < kAround; ++i)
-        for (std::uint32_t j = 0; j < kTube; ++j) {
+    const auto row = std::uint32_t(tubeCuts + 1);
+    for (std::uint32_t i = 0; i < std::uint32_t(around); ++i)
+        for (std::uint32_t j = 0; j < std::uint32_t(tubeCuts); ++j) {
             const std::uint32_t a = base + i * row + j;
             addFace(g, a, a + row, a + row + 1, a + 1);
         }
 }
 
 // A road wheel about the y axis: a dark tyre with rounded shoulders, a bright rim lip, a dark
-// recess behind five bright spokes and a hub, so that its turning shows from the side.
-void wheel(MeshGeometry& g, Vector3 size) {
-    constexpr float kTyre = 0.16f, kRecess = 0.4f;
-    constexpr int kSpokes = 5, kAround = 12;  // a wheel is small on screen: few sides
+// recess behind five bright spokes and a hub, so that its turning shows from the side. Far away
+// (a few pixels across) the rim is one flat disc of the shade that rim, recess and spokes blend
+// to there, with no spokes.
+void wheel(MeshGeometry& g, Vector3 size, Detail detail) {
+    constexpr float kTyre = 0.16f, kRecess = 0.4f, kRimBlend = 0.7f;
+    constexpr int kSpokes = 5;
     const float R = size.x / 2, w = size.y / 2, zScale = size.z / size.x;
+    // A wheel is small on screen: few sides.
+    const int around = detail == Detail::Full ? kWheelSides : kFarWheelSides;
+    if (detail != Detail::Full) {
+        turn(g,
+             {{0, -0.46f * w, kRimBlend},
+              {0.70f * R, -0.46f * w, kTyre},
+              {0.94f * R, -w, kTyre},
+              {R, 0.0f, kTyre},
+              {0.94f * R, w, kTyre},
+              {0.70f * R, 0.46f * w, kRimBlend},
+              {0, 0.46f * w, kRimBlend}},
+             around, zScale);
+        return;
+    }
     std::vector<LathePoint> outline = {
         {0, -0.40f * w, 1},
         {0.2f * R, -0.40f * w, 1},
@@ -308,15 +340,17 @@ void wheel(MeshGeometry& g, Vector3 size) {
         {0.2f * R, 0.40f * w, 1},
         {0, 0.40f * w, 1},
     };
-    turn(g, outline, kAround, zScale);
-    // Spokes stand just clear of the hub, the recess and the rim: separate closed solids.
-    const float spokeLength = 0.37f * R, spokeMiddle = 0.395f * R;
+    turn(g, outline, around, zScale);
+    // Spokes stand just clear of the hub, the recess and the rim (whose flat sides come nearer
+    // the fewer there are): separate closed solids.
+    const float spokeEnd = std::min(0.58f, 0.62f * std::cos(kPi / float(around)) - 0.01f) * R;
+    const float spokeLength = spokeEnd - 0.21f * R, spokeMiddle = (spokeEnd + 0.21f * R) / 2;
     for (float s : {-1.0f, 1.0f})
         for (int k = 0; k < kSpokes; ++k) {
             const float a = 2 * kPi * float(k) / kSpokes;
             const Vector3 c{std::sin(a) * spokeMiddle, s * 0.35f * w,
                             -std::cos(a) * spokeMiddle * zScale};
-            box(g, c, {0.06f * R, 0.045f * w, spokeLength / 2}, -a, 1);
+            box(g, c, {kSpokeWidth / 2 * R, 0.045f * w, spokeLength / 2}, -a, 1);
         }
 }
 
@@ -325,29 +359,43 @@ std::vector<Vector2> boxProfile(Vector3 size) {
     return {{-z, -y}, {z, -y}, {z, y}, {-z, y}};
 }
 
+// Every triangle counter-clockwise seen from outside (the side its normals name), whichever way
+// round its shape made it, so that faces turned away from a camera can be told by their winding.
+void windOutward(MeshGeometry& g) {
+    for (std::size_t i = 0; i + 2 < g.indices.size(); i += 3) {
+        const MeshVertex &a = g.vertices[g.indices[i]], &b = g.vertices[g.indices[i + 1]],
+                         &c = g.vertices[g.indices[i + 2]];
+        const Vector3 face = cross(Vector3{b.x - a.x, b.y - a.y, b.z - a.z},
+                                   Vector3{c.x - a.x, c.y - a.y, c.z - a.z});
+        if (dot(face, Vector3{a.nx + b.nx + c.nx, a.ny + b.ny + c.ny, a.nz + b.nz + c.nz}) < 0)
+            std::swap(g.indices[i + 1], g.indices[i + 2]);
+    }
+}
+
 }  // namespace
 
-MeshGeometry primitiveGeometry(PrimitiveShape shape) {
+MeshGeometry primitiveGeometry(PrimitiveShape shape, Detail detail) {
     MeshGeometry g;
+    const Cuts cuts = cutsOf(detail);
     switch (shape) {
         case PrimitiveShape::Cube:
             cube(g);
             break;
         case PrimitiveShape::Sphere:
-            sphere(g, 0, 0.5f, kRings + 1, 0, 1, kPi / 2, -kPi / 2);
+            sphere(g, 0, 0.5f, cuts.rings + 1, 0, 1, kPi / 2, -kPi / 2, cuts.around);
             break;
         case PrimitiveShape::Cylinder:
-            cylinder(g);
+            cylinder(g, cuts);
             break;
         case PrimitiveShape::Capsule:
             // Hemispheres of radius 0.5 on a body from y -0.5 to 0.5: 2 tall in all.
-            sphere(g, 0.5f, 0.5f, kRings / 2 + 1, 0, 0.25f, kPi / 2, 0);
+            sphere(g, 0.5f, 0.5f, cuts.rings / 2 + 1, 0, 0.25f, kPi / 2, 0, cuts.around);
             {
                 const float ys[2] = {0.5f, -0.5f}, rs[2] = {0.5f, 0.5f}, nr[2] = {1, 1},
                             ny[2] = {0, 0};
-                lathe(g, 2, ys, rs, nr, ny, 0.25f, 0.75f);
+                lathe(g, 2, ys, rs, nr, ny, 0.25f, 0.75f, cuts.around);
             }
-            sphere(g, -0.5f, 0.5f, kRings / 2 + 1, 0.75f, 1, 0, -kPi / 2);
+            sphere(g, -0.5f, 0.5f, cuts.rings / 2 + 1, 0.75f, 1, 0, -kPi / 2, cuts.around);
             break;
         case PrimitiveShape::Plane:
             quadIn(g, {0, 0, 0}, {5, 0, 0}, {0, 0, 5}, {0, 1, 0});
@@ -359,9 +407,10 @@ MeshGeometry primitiveGeometry(PrimitiveShape shape) {
         default: {  // a generated shape at its default size
             ShapeKey key;
             key.shape = shape;
-            return shapeGeometry(key);
+            return shapeGeometry(key, detail);
         }
     }
+    windOutward(g);
     return g;
 }
 
@@ -399,34 +448,37 @@ std::vector<std::uint32_t> triangulate(const std::vector<Vector2>& polygon) {
     return out;
 }
 
-MeshGeometry shapeGeometry(const ShapeKey& key) {
-    if (!MeshRenderer::isGenerated(key.shape)) return primitiveGeometry(key.shape);
+MeshGeometry shapeGeometry(const ShapeKey& key, Detail detail) {
+    if (!MeshRenderer::isGenerated(key.shape)) return primitiveGeometry(key.shape, detail);
     MeshGeometry g;
     const Vector3 s = key.size;
+    // A bevel is a fraction of a pixel wide from where the coarser meshes are drawn.
+    const float bevel = detail == Detail::Full ? key.bevel : 0;
     switch (key.shape) {
         case PrimitiveShape::RoundedBox:
-            extrude(g, boxProfile(s), s.x, key.bevel);
+            extrude(g, boxProfile(s), s.x, bevel);
             break;
         case PrimitiveShape::Wedge:
             // Full height at the back (-z), sloping down to the front edge.
             extrude(g, {{-s.z / 2, -s.y / 2}, {s.z / 2, -s.y / 2}, {-s.z / 2, s.y / 2}}, s.x,
-                    key.bevel);
+                    bevel);
             break;
         case PrimitiveShape::Cone:
-            cone(g, s);
+            cone(g, s, cutsOf(detail));
             break;
         case PrimitiveShape::Torus:
-            torus(g, s);
+            torus(g, s, cutsOf(detail));
             break;
         case PrimitiveShape::Wheel:
-            wheel(g, s);
+            wheel(g, s, detail);
             break;
         case PrimitiveShape::Extrusion:
-            extrude(g, key.profile, s.x, key.bevel);
+            extrude(g, key.profile, s.x, bevel);
             break;
         default:
             break;
     }
+    windOutward(g);
     return g;
 }
 
@@ -453,28 +505,60 @@ std::size_t hashOf(PrimitiveShape shape, Vector3 size, float bevel,
     return h;
 }
 
+// Shapes whose coarser meshes have fewer sides.
+bool isRound(PrimitiveShape s) {
+    return s == PrimitiveShape::Sphere || s == PrimitiveShape::Cylinder ||
+           s == PrimitiveShape::Capsule || s == PrimitiveShape::Cone ||
+           s == PrimitiveShape::Torus || s == PrimitiveShape::Wheel;
+}
+
+// How far, in the shape's own units, its mesh at `detail` strays from the full one at most: the
+// bevel it leaves out, or how far a side cuts in from the curve (and, on a far wheel, the spokes'
+// width).
+float widthOff(const ShapeKey& key, Detail detail) {
+    if (!isRound(key.shape)) return key.bevel;
+    const Vector3 size =
+        MeshRenderer::isGenerated(key.shape) ? key.size : MeshRenderer::shapeSize(key.shape);
+    const float radius = std::max(size.x, size.z) / 2;  // of the round part
+    auto cutIn = [](float r, int sides) { return r * (1 - std::cos(kPi / float(sides))); };
+    const Cuts cuts = cutsOf(detail);
+    switch (key.shape) {
+        case PrimitiveShape::Wheel:
+            return std::max(cutIn(radius, kFarWheelSides), kSpokeWidth * radius);
+        case PrimitiveShape::Torus: {
+            const float tube = std::min(size.y, size.x) / 2;
+            return std::max(cutIn(radius, cuts.around), cutIn(tube, cuts.tube));
+        }
+        default:
+            return cutIn(radius, cuts.around);
+    }
+}
+
 }  // namespace
 
 MeshCatalog::MeshCatalog() {
     for (int s = 0; s <= int(PrimitiveShape::Quad); ++s) {
         ShapeKey key;
         key.shape = static_cast<PrimitiveShape>(s);
-        add(std::move(key));
+        add(std::move(key), false);
     }
-    // A quarter of the sphere's triangles, for spheres that cover a few pixels (tree crowns
-    // down the street, their shadows): outside the lookup, reached only through coarse().
-    Entry e = entries_[std::size_t(PrimitiveShape::Sphere)];
-    e.geometry = {};
-    sphere(e.geometry, 0, 0.5f, kRings / 2 + 1, 0, 1, kPi / 2, -kPi / 2, kSegments / 2);
-    coarseSphere_ = std::uint32_t(entries_.size());
-    entries_.push_back(std::move(e));
+    for (int s = 0; s <= int(PrimitiveShape::Quad); ++s) addLevels(std::uint32_t(s));
 }
 
-std::uint32_t MeshCatalog::coarse(std::uint32_t id) const {
-    return id == std::uint32_t(PrimitiveShape::Sphere) ? coarseSphere_ : id;
+std::uint32_t MeshCatalog::atDistance(std::uint32_t id, float radii) const {
+    while (id < entries_.size() && radii > entries_[id].coarserBeyond) id = entries_[id].coarser;
+    return id;
 }
 
-std::uint32_t MeshCatalog::add(ShapeKey key) {
+std::uint32_t MeshCatalog::casterAtDistance(std::uint32_t id, float radii, float texelRadii) const {
+    id = atDistance(id, radii);
+    while (id < entries_.size() && entries_[id].coarserCasts &&
+           texelRadii > entries_[id].coarserBeyond)
+        id = entries_[id].coarser;
+    return id;
+}
+
+std::uint32_t MeshCatalog::add(ShapeKey key, bool withLevels) {
     Entry e;
     e.geometry = shapeGeometry(key);
     if (MeshRenderer::isGenerated(key.shape)) {
@@ -493,8 +577,36 @@ std::uint32_t MeshCatalog::add(ShapeKey key) {
     const auto id = static_cast<std::uint32_t>(entries_.size());
     byHash_.emplace(hashOf(key.shape, key.size, key.bevel, key.profile), id);
     e.key = std::move(key);
+    e.coarser = id;
     entries_.push_back(std::move(e));
+    if (withLevels) addLevels(id);
     return id;
+}
+
+// The coarser meshes of `id`, after it: outside the lookup, reached only through atDistance.
+// Each keeps the full mesh's bounding sphere, so that culling does not change with distance.
+void MeshCatalog::addLevels(std::uint32_t id) {
+    const PrimitiveShape shape = entries_[id].key.shape;
+    const bool round = isRound(shape), bevelled = usesBevel(shape) && entries_[id].key.bevel > 0;
+    if (!(round || bevelled) || entries_[id].geometry.indices.empty()) return;
+    std::uint32_t finer = id;
+    for (Detail d : {Detail::Coarse, Detail::Far}) {
+        // Without its bevel a box is as coarse as it gets; a far wheel has one level.
+        if (d == Detail::Far && (!round || shape == PrimitiveShape::Wheel)) break;
+        Entry e;
+        e.key = entries_[id].key;
+        e.geometry = shapeGeometry(e.key, d);
+        e.centre = entries_[id].centre;
+        e.radius = entries_[id].radius;
+        const auto coarser = static_cast<std::uint32_t>(entries_.size());
+        e.coarser = coarser;
+        entries_[finer].coarser = coarser;
+        entries_[finer].coarserBeyond =
+            kPixelsAtUnitDistance * widthOff(e.key, d) / kMostPixelsOff / e.radius;
+        entries_[finer].coarserCasts = round;
+        entries_.push_back(std::move(e));
+        finer = coarser;
+    }
 }
 
 std::uint32_t MeshCatalog::meshOf(const MeshRenderer& m) {
@@ -509,7 +621,7 @@ std::uint32_t MeshCatalog::meshOf(const MeshRenderer& m) {
         if (k.shape == m.shape && k.size == size && k.bevel == bevel && k.profile == profile)
             return it->second;
     }
-    return add({m.shape, size, bevel, profile});
+    return add({m.shape, size, bevel, profile}, true);
 }
 
 std::uint32_t MeshCatalog::meshOf(const ShapeKey& key) {
@@ -517,7 +629,7 @@ std::uint32_t MeshCatalog::meshOf(const ShapeKey& key) {
         byHash_.equal_range(hashOf(key.shape, key.size, key.bevel, key.profile));
     for (auto it = first; it != last; ++it)
         if (entries_[it->second].key == key) return it->second;
-    return add(key);
+    return add(key, true);
 }
 
 }  // namespace host::gl

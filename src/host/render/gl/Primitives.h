@@ -35,9 +35,13 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
-MeshGeometry primitiveGeometry(PrimitiveShape shape);
+// How finely a shape is cut: round shapes get fewer sides and bevels go from the coarser levels,
+// which are drawn from further away (MeshCatalog::atDistance).
+enum class Detail { Full, Coarse, Far };
+
+MeshGeometry primitiveGeometry(PrimitiveShape shape, Detail detail = Detail::Full);
 // Any shape; an extrusion whose profile is not a simple outline has no triangles.
-MeshGeometry shapeGeometry(const ShapeKey& key);
+MeshGeometry shapeGeometry(const ShapeKey& key, Detail detail = Detail::Full);
 
 // Corner triangles of a simple polygon (either way round), by clipping ears: indices into it.
 std::vector<std::uint32_t> triangulate(const std::vector<Vector2>& polygon);
@@ -56,9 +60,15 @@ class MeshCatalog {
     // The mesh's bounding sphere in its own space.
     Vector3 centre(std::uint32_t id) const { return entries_[id].centre; }
     float radius(std::uint32_t id) const { return entries_[id].radius; }
-    // A mesh of the same shape with fewer triangles, for draws far away; the mesh itself if
-    // it has none.
-    std::uint32_t coarse(std::uint32_t id) const;
+    // The mesh to draw for `id` seen from `radii` times its bounding radius away: the same shape
+    // with fewer triangles far away, where the difference is under a pixel; the mesh itself
+    // near, or when it has no coarser one.
+    std::uint32_t atDistance(std::uint32_t id, float radii) const;
+    // The mesh the shadow map draws for `id` from `radii` away, when a shadow texel is as wide
+    // as a pixel `texelRadii` away: the mesh atDistance gives, and beyond it the round shapes'
+    // fewer sides down to what a texel shows (their facets keep within the finer mesh's; a box
+    // without its bevel would stand out of the bevelled one drawn and shadow its edges).
+    std::uint32_t casterAtDistance(std::uint32_t id, float radii, float texelRadii) const;
 
   private:
     struct Entry {
@@ -66,10 +76,13 @@ class MeshCatalog {
         MeshGeometry geometry;
         Vector3 centre;
         float radius = 0;
+        std::uint32_t coarser = 0;  // drawn instead beyond coarserBeyond radii (itself: none)
+        float coarserBeyond = 1e30f;
+        bool coarserCasts = false;  // whether the coarser mesh may stand in in the shadow map
     };
-    std::uint32_t add(ShapeKey key);
+    std::uint32_t add(ShapeKey key, bool withLevels);
+    void addLevels(std::uint32_t id);
     std::vector<Entry> entries_;
-    std::uint32_t coarseSphere_ = 0;
     std::unordered_multimap<std::size_t, std::uint32_t> byHash_;
 };
 
