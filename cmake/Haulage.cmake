@@ -14,8 +14,11 @@ endif()
 function(haulage_warnings target)
   # -Wrestrict, -Wstringop-overflow: GCC 12 reports false positives inside the standard
   # library once optimising.
+  # -Wsubobject-linkage: in a unity build every source but the first reads as a header to GCC,
+  # so a class holding a type of its file's anonymous namespace would be reported.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
-    "$<$<CXX_COMPILER_ID:GNU>:-Wno-restrict;-Wno-stringop-overflow>")
+    "$<$<CXX_COMPILER_ID:GNU>:-Wno-restrict;-Wno-stringop-overflow>"
+    "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>>:-Wno-subobject-linkage>")
 endfunction()
 
 # A layer of the game: every .cpp below DIR in one static library. Programs link the layers

@@ -15,8 +15,13 @@ phase() {
 }
 start=$SECONDS
 
-# The tests need no debug information; leaving it out saves a good part of the build.
-BUILD_TYPE=Release CXXFLAGS_RELEASE="-O2 -DNDEBUG" bash scripts/build.sh
+# Both builds compile their sources in batches of eight (a unity build): each batch reads the
+# standard, JSON and GoogleTest headers once instead of once a file, which takes almost half the
+# work off the Release build. The tests need no debug information; leaving it out saves a good
+# part too.
+unity_batch=8
+UNITY_BUILD=ON UNITY_BATCH=$unity_batch BUILD_TYPE=Release CXXFLAGS_RELEASE="-O2 -DNDEBUG" \
+    bash scripts/build.sh
 phase "release build"
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300
 build/haulage --check
@@ -30,7 +35,8 @@ phase "release tests"
 echo "test: sanitizer and fuzz build (build-asan)"
 CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DHAULAGE_FUZZ=ON \
-    -DHAULAGE_BUILD_BENCH=OFF >/dev/null
+    -DHAULAGE_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=$unity_batch \
+    >/dev/null
 cmake --build build-asan -j"$jobs"
 phase "sanitizer build"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
@@ -45,5 +51,9 @@ phase "sanitizer tests"
 # Fuzzing: a bounded time for each target (see fuzz/README.md).
 ASAN_OPTIONS="$asan:detect_leaks=1" bash fuzz/run.sh build-asan "${FUZZ_SECONDS:-20}"
 phase "fuzzing"
-bash scripts/test-web.sh  # the browser build: node tests and headless Chromium
-phase "browser tests"
+# The browser build: node tests and headless Chromium. HAULAGE_TEST_WEB=0 ends the run before
+# it, with the native part alone (as bench/README.md times it).
+if [ "${HAULAGE_TEST_WEB:-1}" != 0 ]; then
+    bash scripts/test-web.sh
+    phase "browser tests"
+fi

@@ -25,7 +25,7 @@ namespace app {
 
 namespace {
 
-constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr float kPilotFrameTime = 1.0f / 60.0f;
 // A level that shows no result this long after it started is reported as stuck.
 constexpr int kLevelFrameLimit = 60 * 60 * 12;
 // Frames to wait for the next scene after Next.
@@ -140,9 +140,9 @@ int runAutoplay(const Options& given) {
         int frames = 0;
         while (outcome == autoplay::Outcome::Playing && frames < kLevelFrameLimit) {
             host::input().beginFrame();
-            outcome = pilot.step(fingers, kFrameTime);
+            outcome = pilot.step(fingers, kPilotFrameTime);
             fingers.apply();
-            runtime.frame(kFrameTime);
+            runtime.frame(kPilotFrameTime);
             ++frames;
         }
         const bool won = outcome == autoplay::Outcome::Won;
@@ -150,7 +150,7 @@ int runAutoplay(const Options& given) {
         std::printf("autoplay: %s (scene %d): %s in %d frames (%.1f s), %d crash%s", level.c_str(),
                     host::scenes().currentIndex(),
                     won ? "won" : (outcome == autoplay::Outcome::Lost ? "lost" : "stuck"), frames,
-                    frames * kFrameTime, pilot.crashes(), pilot.crashes() == 1 ? "" : "es");
+                    frames * kPilotFrameTime, pilot.crashes(), pilot.crashes() == 1 ? "" : "es");
         if (won) printStars();
         if (!won) std::printf("; %s; %s", pilot.reason().c_str(), pilot.whereabouts().c_str());
         std::printf("\n");
@@ -191,9 +191,9 @@ int runAutoplay(const Options& given) {
             while (host::scenes().loads() == before && waited < kLoadFrameLimit) {
                 host::input().beginFrame();
                 for (const auto& p : between)
-                    if (p->step(*host::scenes().current(), fingers, kFrameTime)) break;
+                    if (p->step(*host::scenes().current(), fingers, kPilotFrameTime)) break;
                 fingers.apply();
-                runtime.frame(kFrameTime);
+                runtime.frame(kPilotFrameTime);
                 ++waited;
             }
             if (host::scenes().loads() == before) {

@@ -18,7 +18,7 @@ HAULAGE_REGISTER_PILOT(FlightPilot, 30);
 
 namespace {
 
-constexpr float kReach = 6;            // metres: a way-point this close is passed
+constexpr float kFlightReach = 6;      // metres: a way-point this close is passed
 constexpr float kHeadingSlack = 1.0f;  // degrees of heading error left alone
 constexpr float kPitchSlack = 0.5f;    // degrees of pitch error left alone
 // Within this many metres of a way-point the nose also makes up the height still missing, a
@@ -65,7 +65,7 @@ FlightPilot::Stick FlightPilot::steerTowards(host::Vector3 from, host::Vector3 t
 void FlightPilot::advance(host::Vector3 p) {
     while (next_ + 1 < route_.points.size()) {
         const host::Vector3 w = route_.points[next_].position;
-        bool passed = (w - p).magnitude() < kReach;
+        bool passed = (w - p).magnitude() < kFlightReach;
         if (!passed && next_ > 0) {
             // Beyond the end of the leg that leads to it counts as passed.
             const host::Vector3 a = route_.points[next_ - 1].position;

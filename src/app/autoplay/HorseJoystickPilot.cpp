@@ -18,7 +18,7 @@ HAULAGE_REGISTER_PILOT(HorseJoystickPilot, 10);
 
 namespace {
 
-constexpr float kReach = 1.0f;  // metres from a way-point that count as there
+constexpr float kHorseReach = 1.0f;  // metres from a way-point that count as there
 
 const joystick::Joystick* liveStick(const host::Scene& scene) {
     for (const joystick::Joystick* stick : allOf<joystick::Joystick>(scene)) {
@@ -74,7 +74,7 @@ bool HorseJoystickPilot::step(host::Scene& scene, Fingers& fingers, float) {
     lastPosition_ = at;
     if (route_.empty()) return true;  // nowhere to go: stand, and let the level report it
     while (next_ + 1 < route_.points.size() &&
-           flat(route_.points[next_].position - at).magnitude() < kReach)
+           flat(route_.points[next_].position - at).magnitude() < kHorseReach)
         ++next_;
     const host::Vector2 value = stickFor(at, t.forward(), route_.points[next_].position);
 

@@ -26,9 +26,9 @@ HAULAGE_REGISTER_PILOT(JoystickPilot, 10);
 namespace {
 
 constexpr int kStickFinger = 6;
-constexpr int kBrakeFinger = 2;
+constexpr int kStickBrakeFinger = 2;
 constexpr std::string_view kStickName = "Move_Turn_Joystick";
-constexpr float kReach = 1.0f;  // metres from a way-point that count as there
+constexpr float kStickReach = 1.0f;  // metres from a way-point that count as there
 
 // What the story wants the walker to touch, most urgent first.
 constexpr std::array<std::string_view, 6> kTargets{"Pizza Counter",   "DriveCar",
@@ -83,7 +83,8 @@ bool JoystickPilot::park(host::Scene& scene, Fingers& fingers) {
     if (std::abs(drive->forwardSpeed()) > 0.3f) {
         host::Vector2 at;
         const vehicle::VehicleButtons* set = drive->buttons.get();
-        if (set && set->brake && centreOf(set->brake->object(), at)) fingers.hold(kBrakeFinger, at);
+        if (set && set->brake && centreOf(set->brake->object(), at))
+            fingers.hold(kStickBrakeFinger, at);
     } else {
         host::Vector2 at;
         if (centreOf(*story->outofcarbtn, at)) fingers.tap(at);
@@ -122,7 +123,7 @@ bool JoystickPilot::walk(host::Scene& scene, Fingers& fingers) {
         next_ = 0;
     }
     while (next_ < route_.points.size() &&
-           flat(route_.points[next_].position - t.position()).magnitude() < kReach)
+           flat(route_.points[next_].position - t.position()).magnitude() < kStickReach)
         ++next_;
     const host::Vector3 aim = next_ < route_.points.size() ? route_.points[next_].position
                                                            : target->transform().position();

@@ -23,11 +23,11 @@ namespace {
 
 constexpr int kWheelFinger = 1;
 constexpr int kGasFinger = 2;
-constexpr int kBrakeFinger = 3;
+constexpr int kPadBrakeFinger = 3;
 constexpr float kWheelRadius = 90;    // screen pixels from the wheel centre
 constexpr float kMaxFingerStep = 14;  // degrees the finger circles per frame at most
 constexpr float kWheelBase = 3.8f;    // metres, front to rear axle of the dumper
-constexpr float kReach = 4;           // metres: a way-point this near is passed
+constexpr float kPadReach = 4;        // metres: a way-point this near is passed
 constexpr float kKmh = 1 / 3.6f;
 constexpr int kGearGap = 30;  // frames between two taps on the gear pad
 
@@ -35,7 +35,7 @@ float degrees(float radians) {
     return radians * 180.0f / host::kPi;
 }
 
-float wrap(float a) {
+float wrapDegrees(float a) {
     while (a > 180) a -= 360;
     while (a <= -180) a += 360;
     return a;
@@ -90,8 +90,9 @@ bool TouchPadPilot::step(host::Scene& scene, Fingers& fingers, float /*dt*/) {
     const float ahead = std::clamp(4.0f + std::abs(speed) * 0.9f, 6.0f, 14.0f);
     const host::Vector3 target = lookahead(position_, ahead);
     const host::Vector3 facing = back ? forward * -1 : forward;
-    const float error = wrap(degrees(std::atan2(target.x - position_.x, target.z - position_.z)) -
-                             degrees(std::atan2(facing.x, facing.z)));
+    const float error =
+        wrapDegrees(degrees(std::atan2(target.x - position_.x, target.z - position_.z)) -
+                    degrees(std::atan2(facing.x, facing.z)));
     const float pursuit =
         degrees(std::atan(2 * kWheelBase * std::sin(error * host::kPi / 180) / ahead));
     steer(*car, *wheel, back ? -pursuit : pursuit, fingers);
@@ -100,7 +101,7 @@ bool TouchPadPilot::step(host::Scene& scene, Fingers& fingers, float /*dt*/) {
     if (car->isForwardGear == back) {
         // Wrong gear: stop, then tap the gear pad once and see it change.
         if (std::abs(speed) > 0.3f) {
-            if (padAt(*car, car->BreakPad, at)) fingers.hold(kBrakeFinger, at);
+            if (padAt(*car, car->BreakPad, at)) fingers.hold(kPadBrakeFinger, at);
         } else if (frames_ - gearTap_ > kGearGap && padAt(*car, car->GearPad, at)) {
             fingers.tap(at);
             gearTap_ = frames_;
@@ -111,7 +112,8 @@ bool TouchPadPilot::step(host::Scene& scene, Fingers& fingers, float /*dt*/) {
         float wanted = route_.points[leg].speed * kKmh;
         wanted = std::min(wanted, std::max(2.0f, wanted * (1 - std::abs(error) / 60)));
         if (going < wanted - 0.3f && padAt(*car, car->GasPad, at)) fingers.hold(kGasFinger, at);
-        if (going > wanted + 1.5f && padAt(*car, car->BreakPad, at)) fingers.hold(kBrakeFinger, at);
+        if (going > wanted + 1.5f && padAt(*car, car->BreakPad, at))
+            fingers.hold(kPadBrakeFinger, at);
     }
     if (std::getenv("AUTOPLAY_TRACE") && frames_ % 60 == 0)
         std::printf("trace %s v=%.1f%s wheel=%.0f steer=%.1f error=%.0f\n", whereabouts().c_str(),
@@ -150,7 +152,8 @@ void TouchPadPilot::steer(const CarController& car, const Rotation& wheel, float
     const float turn = std::clamp(wanted * car.divider, -260.0f, 260.0f);
     const float off = turn - wheel.total;
     if (onWheel_ && std::abs(off) > 1.5f)
-        fingerAngle_ = wrap(fingerAngle_ - std::clamp(off * 0.5f, -kMaxFingerStep, kMaxFingerStep));
+        fingerAngle_ =
+            wrapDegrees(fingerAngle_ - std::clamp(off * 0.5f, -kMaxFingerStep, kMaxFingerStep));
     onWheel_ = true;
     const host::Vector2 c = wheel.centre();
     const float a = fingerAngle_ * host::kPi / 180;
@@ -164,7 +167,7 @@ void TouchPadPilot::advance(host::Vector3 p, host::Vector3 forward) {
         d.y = 0;
         const host::Vector3 travel = reverse_[next_] ? forward * -1 : forward;
         // Passed: near it, or already beside or behind it on the way the car goes to it.
-        if (d.magnitude() > kReach && host::dot(d, travel) > 0) break;
+        if (d.magnitude() > kPadReach && host::dot(d, travel) > 0) break;
         ++next_;
     }
 }

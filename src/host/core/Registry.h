@@ -168,10 +168,11 @@ void resetProcessState();
 
 #define HOST_CONCAT_INNER(a, b) a##b
 #define HOST_CONCAT(a, b) HOST_CONCAT_INNER(a, b)
-// Registers a component type under its scene name, once, at start-up.
+// Registers a component type under its scene name, once, at start-up. The flags are numbered by
+// a counter, not the line: the sources of a unity build share one translation unit.
 #define HOST_REGISTER_COMPONENT(Type, Name) \
-    static const bool HOST_CONCAT(registered_, __LINE__) = ::host::registerComponent<Type>(Name)
+    static const bool HOST_CONCAT(registered_, __COUNTER__) = ::host::registerComponent<Type>(Name)
 // Registers how to put a type's static fields back to their first-launch values.
-#define HOST_PROCESS_STATE(...)                       \
-    static const bool HOST_CONCAT(reset_, __LINE__) = \
+#define HOST_PROCESS_STATE(...)                          \
+    static const bool HOST_CONCAT(reset_, __COUNTER__) = \
         (::host::onProcessReset([] { __VA_ARGS__; }), true)

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "host/core/Scene.h"
+#include "host/physics/BulletConvert.h"
 #include "host/physics/PhysicsHandle.h"
 #include "host/physics/PhysicsQueries.h"
 #include "host/physics/PhysicsShapes.h"
@@ -21,21 +22,10 @@
 namespace host {
 
 using namespace physics_detail;
+using namespace bullet_convert;
 
 namespace {
 
-btVector3 bt(Vector3 v) {
-    return {v.x, v.y, v.z};
-}
-Vector3 hv(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-btQuaternion bt(Quaternion q) {
-    return {q.x, q.y, q.z, q.w};
-}
-Quaternion hq(const btQuaternion& q) {
-    return {q.x(), q.y(), q.z(), q.w()};
-}
 btTransform pose(Vector3 p, Quaternion q) {
     return btTransform(bt(q), bt(p));
 }

@@ -6,20 +6,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/physics/BulletConvert.h"
 #include "host/physics/PhysicsHandle.h"
 
 namespace host::physics_query {
 
 using physics_detail::Handle;
+using namespace bullet_convert;
 
 namespace {
-
-btVector3 bt(Vector3 v) {
-    return {v.x, v.y, v.z};
-}
-Vector3 hv(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
 
 // The collider behind a hit: a standalone object's own, or a compound child's.
 int colliderAt(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {

@@ -15,14 +15,13 @@
 #include "host/core/Log.h"
 #include "host/core/Object.h"
 #include "host/core/Scene.h"
+#include "host/physics/BulletConvert.h"
 
 namespace host {
 
-namespace {
+using namespace bullet_convert;
 
-btVector3 bt(Vector3 v) {
-    return {v.x, v.y, v.z};
-}
+namespace {
 
 // A collider's Bullet shape and the data it points into.
 struct BuiltShape : NativeShape {

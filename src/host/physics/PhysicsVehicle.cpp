@@ -8,18 +8,14 @@
 
 #include <vector>
 
+#include "host/physics/BulletConvert.h"
 #include "host/physics/PhysicsQueries.h"
 
 namespace host {
 
-namespace {
+using namespace bullet_convert;
 
-btVector3 bt(Vector3 v) {
-    return {v.x, v.y, v.z};
-}
-Vector3 hv(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
+namespace {
 
 // Remembers what each wheel's ray hit; Bullet casts the wheels in order once a step.
 struct WheelRaycaster : btVehicleRaycaster {

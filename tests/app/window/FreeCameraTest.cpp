@@ -20,7 +20,7 @@
 
 namespace {
 
-SDL_Event keyEvent(SDL_Keycode key, bool down) {
+SDL_Event keyChange(SDL_Keycode key, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.keysym.sym = key;
@@ -65,7 +65,7 @@ class FreeCameraTest : public ::testing::Test {
 };
 
 TEST_F(FreeCameraTest, StartsWhereTheScenesCameraLooksFromAndTakesNothingWhileOff) {
-    SDL_Event w = keyEvent(SDLK_w, true);
+    SDL_Event w = keyChange(SDLK_w, true);
     EXPECT_FALSE(free.handle(w)) << "off: the key is the game's";
     EXPECT_FALSE(free.view());
     free.toggle(&scene);
@@ -94,12 +94,12 @@ TEST_F(FreeCameraTest, FliesWithTheKeysHeldAndFasterWithShift) {
     for (const Case& c : cases) {
         const host::Vector3 from = free.position();
         if (c.fast) {
-            EXPECT_TRUE(free.handle(keyEvent(SDLK_LSHIFT, true)));
+            EXPECT_TRUE(free.handle(keyChange(SDLK_LSHIFT, true)));
         }
-        EXPECT_TRUE(free.handle(keyEvent(c.key, true)));
+        EXPECT_TRUE(free.handle(keyChange(c.key, true)));
         free.update(0.5f);
-        EXPECT_TRUE(free.handle(keyEvent(c.key, false)));
-        if (c.fast) free.handle(keyEvent(SDLK_LSHIFT, false));
+        EXPECT_TRUE(free.handle(keyChange(c.key, false)));
+        if (c.fast) free.handle(keyChange(SDLK_LSHIFT, false));
         free.update(0.5f);  // nothing held: it stays
         const float metres =
             0.5f * app::FreeCamera::kSpeed * (c.fast ? app::FreeCamera::kFastFactor : 1);
@@ -134,8 +134,8 @@ TEST(FreeCameraWindow, F2HandsTheMouseAndFlyingKeysToTheFreeCameraAndBack) {
     fs::create_directories(dir);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
     // F2, then D and the mouse held: the free camera's. F2 again, then right: the game's.
-    for (SDL_Event e : {keyEvent(SDLK_F2, true), keyEvent(SDLK_d, true), buttonEvent(true),
-                        keyEvent(SDLK_F2, true), keyEvent(SDLK_RIGHT, true)})
+    for (SDL_Event e : {keyChange(SDLK_F2, true), keyChange(SDLK_d, true), buttonEvent(true),
+                        keyChange(SDLK_F2, true), keyChange(SDLK_RIGHT, true)})
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     app::Options o;
     o.scene = std::string(HAULAGE_TEST_FIXTURES) + "/window/reload/reload_scene.json";

@@ -17,16 +17,11 @@
 #include "host/render/TextMesh.h"
 #include "host/scene/SceneManager.h"
 #include "support/FrameStepper.h"
+#include "support/LogLines.h"
 
 namespace {
 
-// A log line that was written, or the failure that shows what was written instead.
-::testing::AssertionResult logged(const std::string& line) {
-    if (host::Log::instance().contains(line)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "no log line \"" << line << "\" among "
-           << ::testing::PrintToString(host::Log::instance().sinceSceneStart());
-}
+using testing_support::logged;
 
 const std::array<std::string, 5> kTexts{
     "Drive the first car and load it on the\nlower portion of the truck. Similarly,\ndrive the "

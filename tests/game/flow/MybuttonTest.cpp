@@ -13,16 +13,11 @@
 #include "host/physics/Physics.h"
 #include "host/render/Camera.h"
 #include "support/FrameStepper.h"
+#include "support/LogLines.h"
 
 namespace {
 
-// A log line that was written, or the failure that shows what was written instead.
-::testing::AssertionResult logged(const std::string& line) {
-    if (host::Log::instance().contains(line)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "no log line \"" << line << "\" among "
-           << ::testing::PrintToString(host::Log::instance().sinceSceneStart());
-}
+using testing_support::logged;
 
 using host::Vector2;
 using host::Vector3;

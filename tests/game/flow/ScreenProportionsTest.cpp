@@ -16,16 +16,11 @@
 #include "host/render/SpriteRenderer.h"
 #include "host/render/Texture.h"
 #include "support/FrameStepper.h"
+#include "support/LogLines.h"
 
 namespace {
 
-// A log line that was written, or the failure that shows what was written instead.
-::testing::AssertionResult logged(const std::string& line) {
-    if (host::Log::instance().contains(line)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "no log line \"" << line << "\" among "
-           << ::testing::PrintToString(host::Log::instance().sinceSceneStart());
-}
+using testing_support::logged;
 
 using host::Vector3;
 

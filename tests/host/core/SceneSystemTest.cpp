@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> calls;
 
 template <SystemPhase P>
-struct Recorder : SceneSystem {
+struct PhaseRecorder : SceneSystem {
     SystemPhase phase() const override { return P; }
     void simulate(float) override {
         calls.push_back(std::string("simulate ") + systemPhaseName(P));
@@ -31,10 +31,10 @@ struct SecondAudio : SceneSystem {
 TEST(SceneSystemTest, SystemsRunInPhaseOrderWhateverOrderTheyCameIn) {
     calls.clear();
     Scene scene;
-    scene.addSystem(std::make_unique<Recorder<SystemPhase::Ui>>());
-    scene.addSystem(std::make_unique<Recorder<SystemPhase::Audio>>());
-    scene.addSystem(std::make_unique<Recorder<SystemPhase::Physics>>());
-    scene.addSystem(std::make_unique<Recorder<SystemPhase::Animation>>());
+    scene.addSystem(std::make_unique<PhaseRecorder<SystemPhase::Ui>>());
+    scene.addSystem(std::make_unique<PhaseRecorder<SystemPhase::Audio>>());
+    scene.addSystem(std::make_unique<PhaseRecorder<SystemPhase::Physics>>());
+    scene.addSystem(std::make_unique<PhaseRecorder<SystemPhase::Animation>>());
     scene.simulate(1.0f / 60);
     scene.present();
     EXPECT_EQ(calls, (std::vector<std::string>{
@@ -45,10 +45,10 @@ TEST(SceneSystemTest, SystemsRunInPhaseOrderWhateverOrderTheyCameIn) {
 TEST(SceneSystemTest, ReplacingASystemKeepsItsPlace) {
     calls.clear();
     Scene scene;
-    scene.addSystem(std::make_unique<Recorder<SystemPhase::Audio>>());
-    scene.addSystem(std::make_unique<Recorder<SystemPhase::Physics>>());
-    auto& again = scene.addSystem(std::make_unique<Recorder<SystemPhase::Audio>>());
-    EXPECT_EQ(scene.system<Recorder<SystemPhase::Audio>>(), &again);
+    scene.addSystem(std::make_unique<PhaseRecorder<SystemPhase::Audio>>());
+    scene.addSystem(std::make_unique<PhaseRecorder<SystemPhase::Physics>>());
+    auto& again = scene.addSystem(std::make_unique<PhaseRecorder<SystemPhase::Audio>>());
+    EXPECT_EQ(scene.system<PhaseRecorder<SystemPhase::Audio>>(), &again);
     scene.simulate(1.0f / 60);
     EXPECT_EQ(calls, (std::vector<std::string>{"simulate physics", "simulate audio"}));
 }
@@ -61,7 +61,7 @@ TEST(SceneSystemDeathTest, ASecondSystemInATakenPhaseIsRefused) {
     EXPECT_DEATH(
         {
             Scene scene("town");
-            scene.addSystem(std::make_unique<Recorder<SystemPhase::Audio>>());
+            scene.addSystem(std::make_unique<PhaseRecorder<SystemPhase::Audio>>());
             scene.addSystem(std::make_unique<SecondAudio>());
         },
         "scene: town: systems .* and .*SecondAudio.* both ask for the audio phase");

@@ -171,14 +171,14 @@ TEST_F(RigidbodyTest, VelocitySetWhileInactiveAppliesWhenActive) {
 }
 
 // Steps taken over 60 frames for a frame time and a time scale.
-struct StepCase {
+struct FixedStepCase {
     const char* name;
     float frameTime;
     float timeScale;
     std::uint64_t steps;
 };
 
-class SteppingTest : public PhysicsFixture, public ::testing::WithParamInterface<StepCase> {};
+class SteppingTest : public PhysicsFixture, public ::testing::WithParamInterface<FixedStepCase> {};
 
 TEST_P(SteppingTest, TakesAsManyFixedStepsAsTheScaledTimeAsks) {
     Object& b = box("crate", {0, 100, 0});
@@ -193,13 +193,14 @@ TEST_P(SteppingTest, TakesAsManyFixedStepsAsTheScaledTimeAsks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, SteppingTest,
-    ::testing::Values(StepCase{"headless", 1.0f / 60, 1, 60}, StepCase{"slow", 1.0f / 30, 1, 120},
-                      StepCase{"fast", 1.0f / 120, 1, 30},
-                      StepCase{"half_speed", 1.0f / 60, 0.5f, 30},
-                      StepCase{"paused", 1.0f / 60, 0, 0},
+    ::testing::Values(FixedStepCase{"headless", 1.0f / 60, 1, 60},
+                      FixedStepCase{"slow", 1.0f / 30, 1, 120},
+                      FixedStepCase{"fast", 1.0f / 120, 1, 30},
+                      FixedStepCase{"half_speed", 1.0f / 60, 0.5f, 30},
+                      FixedStepCase{"paused", 1.0f / 60, 0, 0},
                       // 1/50 s at 5/6 speed rounds to just under one step: still one a frame.
-                      StepCase{"scaled_to_a_step", 1.0f / 50, 50.0f / 60, 60},
-                      StepCase{"stall", 1.0f, 1, 60 * 8}),  // long frames drop what's past 8
+                      FixedStepCase{"scaled_to_a_step", 1.0f / 50, 50.0f / 60, 60},
+                      FixedStepCase{"stall", 1.0f, 1, 60 * 8}),  // long frames drop what's past 8
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RigidbodyTest, InterpolationMovesTheObjectBetweenSteps) {

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fmt::Entries kStored = {{"LevelOpen", 4}, {"myCash", 500}};
+const fmt::Entries kSaved = {{"LevelOpen", 4}, {"myCash", 500}};
 
 struct stat statOf(const std::string& p) {
     struct stat st {};
@@ -105,7 +105,7 @@ using PrefsPath = PrefsFixture;
 
 TEST_F(PrefsPath, ASymlinkIsWrittenThroughAndKept) {
     fs::create_directories(dir / "real");
-    writeText(dir / "real" / "prefs.txt", fmt::encode(kStored));
+    writeText(dir / "real" / "prefs.txt", fmt::encode(kSaved));
     struct Case {
         const char* name;
         std::string link, target;  // target as the link holds it
@@ -172,7 +172,7 @@ TEST_F(PrefsPath, LineEndsByteOrderMarkAndTrailingSpacesReadAsTheSameFormat) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host::Log::instance().sceneStarted();
-        const std::string text = c.edit(fmt::encode(kStored));
+        const std::string text = c.edit(fmt::encode(kSaved));
         writeText(path(), text);
         Prefs p;
         p.useFile(path());
@@ -188,7 +188,7 @@ TEST_F(PrefsPath, LineEndsByteOrderMarkAndTrailingSpacesReadAsTheSameFormat) {
 // What the store cannot take in whole is never replaced by what it holds: an older game does
 // not rewrite a later version's file, and a file that could not be read keeps what it holds.
 TEST_F(PrefsPath, ALaterFormatIsReportedOnceAndNeverRewritten) {
-    std::string text = fmt::encode(kStored);
+    std::string text = fmt::encode(kSaved);
     text.replace(0, text.find('\n'), "haulage-prefs 2");
     writeText(path(), text);
     Prefs p;
@@ -212,12 +212,12 @@ TEST_F(PrefsPath, AFileThatCannotBeReadIsNeverWrittenOver) {
     const Case cases[] = {
         {"no permission to read",
          [](const std::string& p) {
-             writeText(p, fmt::encode(kStored));
+             writeText(p, fmt::encode(kSaved));
              return ::geteuid() != 0 && ::chmod(p.c_str(), 0200) == 0;  // root reads anyway
          }},
         {"larger than a store is ever read",
          [](const std::string& p) {
-             writeText(p, fmt::encode(kStored));
+             writeText(p, fmt::encode(kSaved));
              return ::truncate(p.c_str(), 64 << 20) == 0;  // sparse: no disk used
          }},
     };
@@ -245,7 +245,7 @@ TEST_F(PrefsPath, AFileThatCannotBeReadIsNeverWrittenOver) {
 TEST_F(PrefsPath, ARewriteKeepsThePermissionBits) {
     for (const mode_t mode : {0600, 0640, 0664}) {
         SCOPED_TRACE(mode);
-        writeText(path(), fmt::encode(kStored));
+        writeText(path(), fmt::encode(kSaved));
         ASSERT_EQ(::chmod(path().c_str(), mode), 0);
         Prefs p;
         p.useFile(path());
