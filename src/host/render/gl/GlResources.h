@@ -52,6 +52,11 @@ bool makeMeshProgram(const Api& gl, MeshProgram& p, bool textured, std::string& 
 bool makeDepthProgram(const Api& gl, DepthProgram& p, std::string& error);
 bool makeQuadProgram(const Api& gl, QuadProgram& p, std::string& error);
 
+// The mesh's triangles, each turned to run counter-clockwise seen from the side its normals
+// face, into `indices`; true when the mesh is then closed, so that the faces turned away from a
+// camera are always hidden behind others and need not be drawn.
+bool windOutwards(const MeshGeometry& g, std::vector<std::uint32_t>& indices);
+
 // The catalog's meshes in one vertex and one index buffer, uploaded again whenever the
 // catalog has grown (a new shape in a scene: rare, at load).
 class MeshBank {
@@ -65,11 +70,14 @@ class MeshBank {
     void draw(const Api& gl, std::uint32_t mesh, std::uint32_t first, std::uint32_t count) const;
     // Triangles in one instance of `mesh`.
     std::uint32_t triangles(std::uint32_t mesh) const;
+    // Closed (windOutwards): its faces turned away from a view can be culled.
+    bool closed(std::uint32_t mesh) const { return mesh < ranges_.size() && ranges_[mesh].closed; }
 
   private:
     struct Range {
         GLsizei count = 0;
         std::size_t offset = 0;  // bytes into the index buffer
+        bool closed = false;
     };
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, instances_ = 0;
     std::size_t instanceCapacity_ = 0;  // bytes
