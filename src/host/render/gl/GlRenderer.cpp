@@ -144,7 +144,8 @@ struct MeshCall {
     TextureRef textureRef;
     std::uint32_t first = 0, count = 0;
     bool blend = false;
-    bool cull = false;  // faces turned away from the view are skipped
+    bool cull = false;      // faces turned away from the view are skipped
+    bool shadowed = false;  // reads the sun's shadow map
 };
 
 struct CameraCalls {
@@ -153,8 +154,9 @@ struct CameraCalls {
 
 struct GlRenderer::Impl {
     Api gl;
-    MeshProgram meshProgram;   // textured meshes
-    MeshProgram plainProgram;  // meshes of one colour
+    // [textured][shadowed]: meshes with a texture or of one colour, reading the sun's shadow
+    // map or (outside its box, or in a view without it) not.
+    MeshProgram meshPrograms[2][2];
     DepthProgram depthProgram;
     QuadProgram quadProgram;
     MeshBank meshes;
@@ -193,6 +195,7 @@ struct GlRenderer::Impl {
         std::uint32_t index;
         std::uint32_t mesh;  // the draw's mesh, or its coarse one far away
         bool cull;           // its faces turned away need not be drawn
+        bool shadowed;       // within the sun's box, in the view that shows its shadow
     };
     std::vector<Item> items;
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
@@ -209,8 +212,8 @@ struct GlRenderer::Impl {
     bool makeShadowMap(std::string& error);
     bool makeDepthTarget(GLuint& texture, GLuint& framebuffer, std::string& error);
     void planMeshes();
-    void planShadow();
-    void planCamera(const CameraView& v, bool opaque);
+    void planShadow(const Frustum& sun);
+    void planCamera(const CameraView& v, bool opaque, const Frustum* sun);
     void groupItems(const std::vector<MeshDraw>& draws, bool blend, bool byTexture);
     std::uint32_t meshAt(const MeshDraw& d, float distance) const;
     bool cullable(const MeshDraw& d, std::uint32_t mesh) const;
@@ -219,7 +222,7 @@ struct GlRenderer::Impl {
     void drawCamera(std::size_t index);
     void drawCalls(CameraCalls range, bool blend);
     void setCulling(bool on, bool& state);
-    void setLighting(const MeshProgram& p, const CameraView& v, bool shadowed);
+    void setLighting(const MeshProgram& p, const CameraView& v);
     void drawBatches(const std::vector<Batch>& batches, bool screen, const LayerMask* mask);
     void drawArrays(GLint first, GLsizei count);
 };
@@ -244,9 +247,11 @@ bool GlRenderer::init(std::string& error) {
     Impl& r = *impl_;
     if (!loadApi(r.gl, error)) return false;
     const Api& gl = r.gl;
-    if (!makeMeshProgram(gl, r.meshProgram, true, error) ||
-        !makeMeshProgram(gl, r.plainProgram, false, error) ||
-        !makeDepthProgram(gl, r.depthProgram, error) || !makeQuadProgram(gl, r.quadProgram, error))
+    for (int textured = 0; textured < 2; ++textured)
+        for (int shadowed = 0; shadowed < 2; ++shadowed)
+            if (!makeMeshProgram(gl, r.meshPrograms[textured][shadowed], textured, shadowed, error))
+                return false;
+    if (!makeDepthProgram(gl, r.depthProgram, error) || !makeQuadProgram(gl, r.quadProgram, error))
         return false;
     if (!r.meshes.init(gl, r.builder.meshes(), error)) return false;
     if (!r.textures.init(gl)) return error = "cannot make a texture", false;
@@ -412,27 +417,32 @@ void GlRenderer::Impl::planMeshes() {
     calls.clear();
     cameraCalls.clear();
     shadowCamera = -1;
+    for (std::size_t i = 0; i < list.cameras.size() && shadowCamera < 0; ++i)
+        if (list.cameras[i].skyCount > 0) shadowCamera = int(i);
+    if (shadowCamera >= 0) {
+        // The shadow covers the ground ahead of the camera that shows the world.
+        const CameraView& v = list.cameras[std::size_t(shadowCamera)];
+        shadowViewProjection = sunViewProjection(v.eye + v.forward * (0.75f * kShadowRadius));
+    }
+    const Frustum sun(shadowViewProjection);
     for (std::size_t i = 0; i < list.cameras.size(); ++i) {
         const CameraView& v = list.cameras[i];
-        if (shadowCamera < 0 && v.skyCount > 0) shadowCamera = int(i);
         CameraCalls range{std::uint32_t(calls.size()), 0};
-        planCamera(v, true);
-        planCamera(v, false);
+        const Frustum* shadow = int(i) == shadowCamera ? &sun : nullptr;
+        planCamera(v, true, shadow);
+        planCamera(v, false, shadow);
         range.count = std::uint32_t(calls.size()) - range.first;
         cameraCalls.push_back(range);
     }
     standingCalls = movingCalls = {std::uint32_t(calls.size()), 0};
     redrawStanding = false;
-    if (shadowCamera >= 0) planShadow();
+    if (shadowCamera >= 0) planShadow(sun);
 }
 
 // The casters in the sun's box, split into those the kept map holds (drawn again only when it
 // is no longer right) and those drawn every frame.
-void GlRenderer::Impl::planShadow() {
-    // The shadow covers the ground ahead of the camera that shows the world.
+void GlRenderer::Impl::planShadow(const Frustum& sun) {
     const CameraView& v = list.cameras[std::size_t(shadowCamera)];
-    shadowViewProjection = sunViewProjection(v.eye + v.forward * (0.75f * kShadowRadius));
-    const Frustum sun(shadowViewProjection);
     casters.clear();
     for (std::uint32_t i = 0; i < list.opaque.size(); ++i) {
         const MeshDraw& d = list.opaque[i];
@@ -481,7 +491,7 @@ void GlRenderer::Impl::planShadow() {
             if (kept(c.key) == standingPart) {
                 const MeshDraw& d = list.opaque[c.index];
                 const std::uint32_t mesh = meshAt(d, (d.centre - v.eye).magnitude());
-                items.push_back({0, c.index, mesh, cullable(d, mesh)});
+                items.push_back({0, c.index, mesh, cullable(d, mesh), false});
             }
         range.first = std::uint32_t(calls.size());
         groupItems(list.opaque, false, false);
@@ -489,7 +499,9 @@ void GlRenderer::Impl::planShadow() {
     }
 }
 
-void GlRenderer::Impl::planCamera(const CameraView& v, bool opaque) {
+// `sun`: the sun's box, in the view that shows its shadow (null in the others). Meshes wholly
+// outside it read as lit from its map: they are drawn without the lookup.
+void GlRenderer::Impl::planCamera(const CameraView& v, bool opaque, const Frustum* sun) {
     const std::vector<MeshDraw>& draws = opaque ? list.opaque : list.transparent;
     const Frustum frustum(v.viewProjection);
     const float fogEnd = v.orthographic ? 1e30f : kFogEnd * v.farClip;
@@ -506,7 +518,8 @@ void GlRenderer::Impl::planCamera(const CameraView& v, bool opaque) {
             (v.orthographic ? dot(d.centre - v.eye, v.forward) : (d.centre - v.eye).magnitude()) +
             (opaque ? d.radius : 0);
         const std::uint32_t mesh = v.orthographic ? d.mesh : meshAt(d, distance);
-        items.push_back({distance, i, mesh, opaque && cullable(d, mesh)});
+        items.push_back(
+            {distance, i, mesh, opaque && cullable(d, mesh), sun && sun->sees(d.centre, d.radius)});
     }
     if (opaque) {
         groupItems(draws, false, true);
@@ -518,8 +531,8 @@ void GlRenderer::Impl::planCamera(const CameraView& v, bool opaque) {
     });
     for (const Item& it : items) {
         const MeshDraw& d = draws[it.index];
-        calls.push_back(
-            {it.mesh, d.texture.get(), d.texture, std::uint32_t(instances.size()), 1, true});
+        calls.push_back({it.mesh, d.texture.get(), d.texture, std::uint32_t(instances.size()), 1,
+                         true, false, it.shadowed});
         instances.push_back(instanceOf(d));
     }
 }
@@ -533,6 +546,7 @@ void GlRenderer::Impl::groupItems(const std::vector<MeshDraw>& draws, bool blend
             return std::less<const Texture*>()(da.texture.get(), db.texture.get());
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.cull != b.cull) return a.cull;
+        if (a.shadowed != b.shadowed) return a.shadowed;
         return a.distance != b.distance ? a.distance < b.distance : a.index < b.index;
     });
     const std::size_t start = calls.size();
@@ -540,9 +554,9 @@ void GlRenderer::Impl::groupItems(const std::vector<MeshDraw>& draws, bool blend
         const MeshDraw& d = draws[it.index];
         const Texture* t = byTexture ? d.texture.get() : nullptr;
         if (calls.size() == start || calls.back().mesh != it.mesh || calls.back().texture != t ||
-            calls.back().cull != it.cull)
+            calls.back().cull != it.cull || calls.back().shadowed != it.shadowed)
             calls.push_back({it.mesh, t, byTexture ? d.texture : TextureRef(),
-                             std::uint32_t(instances.size()), 0, blend, it.cull});
+                             std::uint32_t(instances.size()), 0, blend, it.cull, it.shadowed});
         ++calls.back().count;
         instances.push_back(instanceOf(d));
     }
@@ -613,7 +627,7 @@ void GlRenderer::Impl::drawCasters(GLuint framebuffer, bool clear, CameraCalls r
     setCulling(false, culling);
 }
 
-void GlRenderer::Impl::setLighting(const MeshProgram& p, const CameraView& v, bool shadowed) {
+void GlRenderer::Impl::setLighting(const MeshProgram& p, const CameraView& v) {
     const Vector3 sun = kSun.normalized();
     gl.Uniform3f(p.sun, sun.x, sun.y, sun.z);
     if (v.orthographic) {
@@ -633,8 +647,10 @@ void GlRenderer::Impl::setLighting(const MeshProgram& p, const CameraView& v, bo
         gl.Uniform2f(p.fog, start, 1 / std::max(end - start, 1e-3f));
     }
     gl.Uniform3f(p.fogColor, v.horizon.r, v.horizon.g, v.horizon.b);
-    const Mat4 shadow = shadowed ? toTexture(shadowViewProjection) : Mat4{};
-    gl.UniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, shadow.data());
+    if (p.shadowMatrix >= 0) {
+        const Mat4 shadow = toTexture(shadowViewProjection);
+        gl.UniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, shadow.data());
+    }
 }
 
 void GlRenderer::Impl::drawCamera(std::size_t index) {
@@ -653,14 +669,16 @@ void GlRenderer::Impl::drawCamera(std::size_t index) {
     gl.DepthFunc(GL_LEQUAL);
     gl.FrontFace(frontFaceOf(v.viewProjection));
 
-    const bool shadowed = int(index) == shadowCamera;
-    for (const MeshProgram* p : {&plainProgram, &meshProgram}) {
-        gl.UseProgram(p->id);
-        if (p->texture >= 0) gl.Uniform1i(p->texture, 0);
-        gl.Uniform1i(p->shadowMap, 1);
-        gl.UniformMatrix4fv(p->viewProjection, 1, GL_FALSE, v.viewProjection.data());
-        setLighting(*p, v, shadowed);
-    }
+    for (int textured = 0; textured < 2; ++textured)
+        for (int shadowed = 0; shadowed < 2; ++shadowed) {
+            const MeshProgram& p = meshPrograms[textured][shadowed];
+            if (shadowed && int(index) != shadowCamera) continue;
+            gl.UseProgram(p.id);
+            if (p.texture >= 0) gl.Uniform1i(p.texture, 0);
+            if (p.shadowMap >= 0) gl.Uniform1i(p.shadowMap, 1);
+            gl.UniformMatrix4fv(p.viewProjection, 1, GL_FALSE, v.viewProjection.data());
+            setLighting(p, v);
+        }
     drawCalls(cameraCalls[index], false);
     // The sky after the solid meshes, on the far plane: only the pixels they left are shaded.
     if (v.skyCount > 0) {
@@ -699,7 +717,7 @@ void GlRenderer::Impl::drawCalls(CameraCalls range, bool blend) {
     for (std::uint32_t i = range.first; i < range.first + range.count; ++i) {
         const MeshCall& c = calls[i];
         if (c.blend != blend) continue;
-        const MeshProgram& p = c.texture ? meshProgram : plainProgram;
+        const MeshProgram& p = meshPrograms[c.texture != nullptr][c.shadowed];
         if (used != &p) gl.UseProgram(p.id), used = &p;
         if (c.blend) gl.DepthMask(GL_FALSE);
         setCulling(c.cull, culling);

@@ -56,9 +56,11 @@ uniform vec3 uGround;
 uniform mat4 uShadowMatrix;
 out vec2 vUv;
 out float vAlpha;
-out vec3 vAmbient;
+out vec3 vAmbient;  // without SHADOWED: all the light
+#ifdef SHADOWED
 out vec3 vSunLight;
 out vec3 vShadow;
+#endif
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
@@ -69,10 +71,16 @@ void main() {
     vec3 color = aColor.rgb * aShade;
     // A glow rides with the ambient light: the sun's shadow never darkens it.
     vAmbient = color * mix(uGround, uSky, 0.5 + 0.5 * n.y) + aEmissive;
-    vSunLight = color * uSunColor * max(facing, 0.0);
+    vec3 sunLight = color * uSunColor * max(facing, 0.0);
+#ifdef SHADOWED
+    vSunLight = sunLight;
     // Pushed off the surface, more where the sun grazes it, so faces do not shadow themselves.
     vec3 offset = n * (0.04 + 0.08 * (1.0 - clamp(facing, 0.0, 1.0)));
     vShadow = (uShadowMatrix * vec4(world.xyz + offset, 1.0)).xyz;
+#else
+    // Unshadowed, the two lights add up the same per vertex: fewer values to interpolate.
+    vAmbient += sunLight;
+#endif
     // Copies of the texture across this face (which kind of face: by its normal), counted
     // from the face's lower edge, where a facade's ground floor is.
     vec3 facing3 = abs(aNormal);
@@ -84,7 +92,8 @@ void main() {
 }
 )";
 
-// Without TEXTURED (meshes with no texture) there is no texture fetch at all. The shadow map
+// Without TEXTURED (meshes with no texture) there is no texture fetch at all; without SHADOWED
+// (meshes outside the sun's box, and views with no shadow) no shadow lookup. The shadow map
 // is read once and without a branch: the sampler compares the four texels around the point
 // and blends the answers (percentage-closer filtering in one fetch), which softens the
 // shadow's edge; the map's outermost texels are never drawn into, so points outside it read as
@@ -93,9 +102,11 @@ constexpr const char* kMeshFragment = R"(
 in vec2 vUv;
 in float vAlpha;
 in vec3 vAmbient;
+#ifdef SHADOWED
 in vec3 vSunLight;
 in vec3 vShadow;
 uniform highp sampler2DShadow uShadowMap;
+#endif
 uniform vec2 uFog;
 uniform vec3 uFogColor;
 #ifdef TEXTURED
@@ -103,7 +114,11 @@ uniform sampler2D uTexture;
 #endif
 out vec4 fragColor;
 void main() {
+#ifdef SHADOWED
     vec3 lit = vAmbient + vSunLight * texture(uShadowMap, vShadow);
+#else
+    vec3 lit = vAmbient;
+#endif
 #ifdef TEXTURED
     vec4 texel = texture(uTexture, vUv);
     vec4 base = vec4(lit * texel.rgb, vAlpha * texel.a);
@@ -261,8 +276,11 @@ bool windOutwards(const MeshGeometry& g, std::vector<std::uint32_t>& indices) {
     return volume > 0;
 }
 
-bool makeMeshProgram(const Api& gl, MeshProgram& p, bool textured, std::string& error) {
-    p.id = link(gl, kMeshVertex, kMeshFragment, error, textured ? "#define TEXTURED\n" : "");
+bool makeMeshProgram(const Api& gl, MeshProgram& p, bool textured, bool shadowed,
+                     std::string& error) {
+    static const char* const kDefines[2][2] = {
+        {"", "#define SHADOWED\n"}, {"#define TEXTURED\n", "#define TEXTURED\n#define SHADOWED\n"}};
+    p.id = link(gl, kMeshVertex, kMeshFragment, error, kDefines[textured][shadowed]);
     if (!p.id) return false;
     p.viewProjection = gl.GetUniformLocation(p.id, "uViewProjection");
     p.texture = gl.GetUniformLocation(p.id, "uTexture");

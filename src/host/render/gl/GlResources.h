@@ -29,7 +29,8 @@ struct MeshInstance {
 
 // Lit meshes, drawn instanced: position, normal and texture coordinates per vertex; matrices
 // and colour per instance; the sun (with its shadow map), the sky's ambient light and distance
-// fog. The untextured variant has no texture uniform (texture reads -1).
+// fog. The untextured variant has no texture uniform (texture reads -1), the unshadowed one no
+// shadow lookup (its shadow uniforms read -1).
 struct MeshProgram {
     GLuint id = 0;
     GLint viewProjection = -1, texture = -1, eye = -1, sun = -1, sunColor = -1, sky = -1,
@@ -48,7 +49,8 @@ struct QuadProgram {
     GLint matrix = -1, texture = -1;
 };
 
-bool makeMeshProgram(const Api& gl, MeshProgram& p, bool textured, std::string& error);
+bool makeMeshProgram(const Api& gl, MeshProgram& p, bool textured, bool shadowed,
+                     std::string& error);
 bool makeDepthProgram(const Api& gl, DepthProgram& p, std::string& error);
 bool makeQuadProgram(const Api& gl, QuadProgram& p, std::string& error);
 
