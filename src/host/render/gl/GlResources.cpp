@@ -440,9 +440,10 @@ GLuint TextureCache::upload(const Api& gl, const Texture& t) {
         source = larger.data();
     }
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
-    // Bilinear within the nearest level: half the texel reads of trilinear filtering.
+    // Trilinear: bilinear within the nearest level showed no gain here (the frame pays per
+    // triangle, not per texel read) and turned thin road markings brighter.
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                     single ? GL_NEAREST : GL_LINEAR_MIPMAP_NEAREST);
+                     single ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, single ? GL_NEAREST : GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
