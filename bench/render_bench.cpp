@@ -283,6 +283,8 @@ void timeFrames(benchmark::State& state, GlRenderer& renderer, Step step, SceneO
     // GL draw calls and the triangles they drew in the last frame (every pass and camera).
     state.counters["draws"] = double(renderer.lastStats().draws);
     state.counters["triangles"] = double(renderer.lastStats().triangles);
+    // Shadow casters read from the kept depth of those standing still, not drawn this frame.
+    state.counters["shadow_standing"] = double(renderer.lastStats().shadowStanding);
 }
 
 // HAULAGE_BENCH_PNG=file saves the last frame, to see what was timed.

@@ -88,6 +88,32 @@ TEST_F(RenderPixels, APillarShadowsTheGroundAwayFromTheSunOnly) {
     EXPECT_TRUE(near(fromBottom(20, 20), sunny.r, sunny.g, sunny.b, 4)) << fromBottom(20, 20);
 }
 
+// The depth of casters that stand still is kept between frames: once the pillar has stood long
+// enough to be kept, moving it must take its shadow along, in the first frame and once it has
+// come to rest again, with nothing left where it stood.
+TEST_F(RenderPixels, AShadowFollowsACasterThatMovesAfterStandingStill) {
+    load("shadow.json");
+    run(45);
+    ASSERT_GT(renderer.lastStats().shadowStanding, 0u) << "the pillar's depth is not kept";
+    capture("shadow_kept");
+    const Pixel sunny = fromBottom(176, 97);
+    const auto shaded = [&](Pixel p) { return p.r + p.g + p.b + 60 < sunny.r + sunny.g + sunny.b; };
+    ASSERT_TRUE(shaded(fromBottom(144, 143))) << fromBottom(144, 143) << " against " << sunny;
+
+    host::Object* pillar = host::scenes().current()->find("pillar");
+    ASSERT_NE(pillar, nullptr);
+    pillar->transform().setPosition({-12, 5, 0});  // about 83 pixels to the left
+    for (int frames : {1, 45}) {
+        SCOPED_TRACE(frames);
+        run(frames);
+        capture("shadow_moved");
+        EXPECT_TRUE(near(fromBottom(144, 143), sunny.r, sunny.g, sunny.b, 4))
+            << "the old shadow stays: " << fromBottom(144, 143) << " against " << sunny;
+        EXPECT_TRUE(shaded(fromBottom(61, 143))) << fromBottom(61, 143) << " against " << sunny;
+    }
+    EXPECT_GT(renderer.lastStats().shadowStanding, 0u);
+}
+
 TEST_F(RenderPixels, UiImagesFillTextsDrawAndScrollAreasClip) {
     load("ui_fill.json");
     run(2);

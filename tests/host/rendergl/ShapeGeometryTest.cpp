@@ -12,6 +12,7 @@
 #include "host/core/Scene.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/gl/FrameBuilder.h"
+#include "host/render/gl/GlResources.h"
 #include "host/render/gl/Primitives.h"
 #include "host/scene/SceneManager.h"
 
@@ -183,6 +184,16 @@ TEST_P(ShapeCase, TheRenderersBoxHoldsTheMeshTightly) {
     }
 }
 
+// Closed at every level of detail once each face runs one way about its normal, so that the
+// renderer skips the faces turned away from a camera.
+TEST_P(ShapeCase, TheSolidIsClosed) {
+    for (Detail detail : kDetails) {
+        SCOPED_TRACE(nameOf(detail));
+        std::vector<std::uint32_t> wound;
+        EXPECT_TRUE(host::gl::windOutwards(geometryOf(GetParam(), detail), wound));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, ShapeCase, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              std::string n;
@@ -192,6 +203,38 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShapeCase, ::testing::ValuesIn(cases()),
                          });
 
 // The wheel's rim and spokes are bright, its tyre dark: the turning shows.
+// Each triangle comes out running counter-clockwise about its normal whichever way it came in;
+// what must keep both its sides does: open shapes, a solid with a face missing, one whose
+// normals point into it, and indices past the vertices.
+TEST(ClosedShapes, FacesAreTurnedOutwardsAndOpenMeshesKeepTheirBackFaces) {
+    using host::gl::windOutwards;
+    const MeshGeometry cube = host::gl::primitiveGeometry(PrimitiveShape::Cube);
+    MeshGeometry mixed = cube;
+    for (std::size_t i = 0; i < mixed.indices.size(); i += 6)
+        std::swap(mixed.indices[i + 1], mixed.indices[i + 2]);
+    std::vector<std::uint32_t> wound;
+    ASSERT_TRUE(windOutwards(mixed, wound));
+    ASSERT_EQ(wound.size(), cube.indices.size());
+    for (std::size_t i = 0; i < wound.size(); i += 3) {
+        const auto& a = cube.vertices[wound[i]];
+        const Vector3 p = position(a), n{a.nx, a.ny, a.nz};
+        const Vector3 face = host::cross(position(cube.vertices[wound[i + 1]]) - p,
+                                         position(cube.vertices[wound[i + 2]]) - p);
+        EXPECT_GT(host::dot(face, n), 0) << "triangle " << i / 3;
+    }
+    EXPECT_TRUE(windOutwards(host::gl::primitiveGeometry(PrimitiveShape::Sphere), wound));
+    EXPECT_FALSE(windOutwards(host::gl::primitiveGeometry(PrimitiveShape::Plane), wound));
+    EXPECT_FALSE(windOutwards(host::gl::primitiveGeometry(PrimitiveShape::Quad), wound));
+    MeshGeometry holed = cube, inward = cube, broken = cube;
+    holed.indices.resize(holed.indices.size() - 3);
+    for (auto& v : inward.vertices) v.nx = -v.nx, v.ny = -v.ny, v.nz = -v.nz;
+    broken.indices.back() = std::uint32_t(broken.vertices.size());
+    EXPECT_FALSE(windOutwards(holed, wound));
+    EXPECT_FALSE(windOutwards(inward, wound));
+    EXPECT_FALSE(windOutwards(broken, wound));
+    EXPECT_FALSE(windOutwards(MeshGeometry{}, wound));
+}
+
 TEST(WheelShape, TheTyreIsDarkAndTheRimAndSpokesBright) {
     host::gl::ShapeKey key;
     key.shape = PrimitiveShape::Wheel;

@@ -91,7 +91,8 @@ namespace host::gl {
     X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                 \
     X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)   \
     X(PFNGLDRAWBUFFERSPROC, DrawBuffers)                     \
-    X(PFNGLUNIFORM2FPROC, Uniform2f)
+    X(PFNGLUNIFORM2FPROC, Uniform2f)                         \
+    X(PFNGLFRONTFACEPROC, FrontFace)
 
 struct Api {
 #define HAULAGE_GL_MEMBER(type, name) type name = nullptr;

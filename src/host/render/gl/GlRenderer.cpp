@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "host/render/font/Font.h"
@@ -25,11 +26,18 @@ namespace {
 constexpr Vector3 kSun{0.3f, 0.85f, -0.43f};
 constexpr int kPurgeEvery = 600;     // frames between checks for textures no longer used
 constexpr int kShadowSize = 1024;    // texels along a side of the shadow map
-constexpr float kShadowRadius = 45;  // world units around the point the shadow covers
-constexpr float kShadowDepth = 150;  // world units along the sun either side of it
+constexpr float kShadowRadius = 45;  // world units around the point the shadow must cover
+// The sun's box moves in steps of this many world units (64 texels), so that the depth of the
+// casters that stand still can be kept while the camera moves within a step; the box reaches
+// half a step further than the radius, so the ground around the point is always covered.
+constexpr float kShadowStep = 6;
+constexpr float kShadowHalf = kShadowRadius + kShadowStep / 2;
+constexpr float kShadowDepth = 150;  // world units along the sun either side of the box's centre
+// A caster that has stood this many frames where it is goes into the kept depth map.
+constexpr int kSettleFrames = 30;
 // From this far a camera's pixels (624 a unit of distance at 720 lines and 60 degrees) are a
 // shadow texel wide: the shadow map needs meshes no finer than such a camera does.
-constexpr float kTexelAsPixel = 2 * kShadowRadius / kShadowSize * 624;
+constexpr float kTexelAsPixel = 2 * kShadowHalf / kShadowSize * 624;
 // Fog is full at this share of a camera's far plane (the shaders' fog end): past it a mesh is
 // drawn in the horizon's colour, so it is not drawn at all.
 constexpr float kFogEnd = 0.9f;
@@ -63,17 +71,16 @@ struct Frustum {
 };
 
 // The sun's view of the ground around `centre`: an orthographic box along its direction, moved
-// in whole texels so that the shadows' edges do not crawl as the camera moves.
+// in whole steps (whole texels too, so that the shadows' edges do not crawl as the camera moves).
 Mat4 sunViewProjection(Vector3 centre) {
     const Vector3 toSun = kSun.normalized();
     const Vector3 right = cross(Vector3{0, 1, 0}, toSun).normalized();
     const Vector3 up = cross(toSun, right);
-    const float texel = 2 * kShadowRadius / float(kShadowSize);
-    const float x = std::floor(dot(centre, right) / texel) * texel;
-    const float y = std::floor(dot(centre, up) / texel) * texel;
-    const float z = dot(centre, toSun);
+    const auto snap = [](float v) { return std::round(v / kShadowStep) * kShadowStep; };
+    const float x = snap(dot(centre, right)), y = snap(dot(centre, up));
+    const float z = snap(dot(centre, toSun));
     // Light space: x along right, y along up, looking down -toSun; depth 0 at z + depth.
-    const float s = 1 / kShadowRadius, d = -1 / kShadowDepth;
+    const float s = 1 / kShadowHalf, d = -1 / kShadowDepth;
     Mat4 m{};
     m[0] = right.x * s, m[4] = right.y * s, m[8] = right.z * s, m[12] = -x * s;
     m[1] = up.x * s, m[5] = up.y * s, m[9] = up.z * s, m[13] = -y * s;
@@ -101,6 +108,33 @@ MeshInstance instanceOf(const MeshDraw& d) {
     return i;
 }
 
+// Of the upper-left 3 x 3: negative where the matrix turns space over.
+float determinant3(const Mat4& m) {
+    return m[0] * (m[5] * m[10] - m[6] * m[9]) - m[4] * (m[1] * m[10] - m[2] * m[9]) +
+           m[8] * (m[1] * m[6] - m[2] * m[5]);
+}
+
+// Which way round a view shows the outside of the meshes (wound counter-clockwise about their
+// normals): standard projections turn space over (the upper-left 3 x 3 of the view-projection
+// has a negative determinant), so a view that does not is mirrored, as this engine's cameras
+// with their z turned to look forward are.
+GLenum frontFaceOf(const Mat4& viewProjection) {
+    return determinant3(viewProjection) > 0 ? GL_CW : GL_CCW;
+}
+
+// Which caster a mesh draw is, as far as the sun's depth goes: its mesh where it stands. A
+// caster whose key holds from frame to frame has not moved.
+std::uint64_t casterKey(const MeshDraw& d) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ d.mesh;
+    for (float f : d.model) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        h = (h ^ bits) * 0xbf58476d1ce4e5b9ull;
+        h ^= h >> 31;
+    }
+    return h;
+}
+
 }  // namespace
 
 // One instanced draw: `count` instances of catalog mesh `mesh` from `first` in the frame's instance
@@ -111,6 +145,8 @@ struct MeshCall {
     TextureRef textureRef;
     std::uint32_t first = 0, count = 0;
     bool blend = false;
+    bool cull = false;      // faces turned away from the view are skipped
+    bool shadowed = false;  // reads the sun's shadow map
 };
 
 struct CameraCalls {
@@ -119,8 +155,9 @@ struct CameraCalls {
 
 struct GlRenderer::Impl {
     Api gl;
-    MeshProgram meshProgram;   // textured meshes
-    MeshProgram plainProgram;  // meshes of one colour
+    // [textured][shadowed]: meshes with a texture or of one colour, reading the sun's shadow
+    // map or (outside its box, or in a view without it) not.
+    MeshProgram meshPrograms[2][2];
     DepthProgram depthProgram;
     QuadProgram quadProgram;
     MeshBank meshes;
@@ -133,13 +170,33 @@ struct GlRenderer::Impl {
     std::vector<MeshInstance> instances;
     std::vector<MeshCall> calls;
     std::vector<CameraCalls> cameraCalls;
-    CameraCalls shadowCalls;
     int shadowCamera = -1;  // the camera whose surroundings the shadow map covers
     Mat4 shadowViewProjection{};
+    // The shadow casters that stand still are drawn once into a depth map of their own, kept
+    // while the sun's box stays put and none of them moves; each frame it is copied into the
+    // shadow map and the casters that move are drawn over it.
+    struct StandingCasters {
+        GLuint map = 0, fbo = 0;
+        Mat4 box{};
+        bool valid = false;
+        std::vector<std::uint64_t> keys;  // sorted: the casters in the map
+    };
+    StandingCasters standing;
+    struct Caster {
+        std::uint64_t key;
+        std::uint32_t index;  // into list.opaque
+        int frames;           // how long it has stood where it is
+    };
+    std::vector<Caster> casters, lastCasters;  // sorted by key
+    bool redrawStanding = false;
+    CameraCalls standingCalls, movingCalls;
+    GLuint shadowSampled = 0;  // the map this frame's meshes read their shadow from
     struct Item {
         float distance;
         std::uint32_t index;
         std::uint32_t mesh;  // the draw's mesh, or its coarse one far away
+        bool cull;           // its faces turned away need not be drawn
+        bool shadowed;       // within the sun's box, in the view that shows its shadow
     };
     std::vector<Item> items;
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
@@ -154,14 +211,19 @@ struct GlRenderer::Impl {
 
     bool resize(int w, int h);
     bool makeShadowMap(std::string& error);
+    bool makeDepthTarget(GLuint& texture, GLuint& framebuffer, std::string& error);
     void planMeshes();
-    void planCamera(const CameraView& v, bool opaque);
+    void planShadow(const Frustum& sun);
+    void planCamera(const CameraView& v, bool opaque, const Frustum* sun);
     void groupItems(const std::vector<MeshDraw>& draws, bool blend, bool byTexture);
     std::uint32_t meshAt(const MeshDraw& d, float distance) const;
+    bool cullable(const MeshDraw& d, std::uint32_t mesh) const;
     void drawShadowMap();
+    void drawCasters(GLuint framebuffer, bool clear, CameraCalls range);
     void drawCamera(std::size_t index);
     void drawCalls(CameraCalls range, bool blend);
-    void setLighting(const MeshProgram& p, const CameraView& v, bool shadowed);
+    void setCulling(bool on, bool& state);
+    void setLighting(const MeshProgram& p, const CameraView& v);
     void drawBatches(const std::vector<Batch>& batches, bool screen, const LayerMask* mask);
     void drawArrays(GLint first, GLsizei count);
 };
@@ -186,9 +248,11 @@ bool GlRenderer::init(std::string& error) {
     Impl& r = *impl_;
     if (!loadApi(r.gl, error)) return false;
     const Api& gl = r.gl;
-    if (!makeMeshProgram(gl, r.meshProgram, true, error) ||
-        !makeMeshProgram(gl, r.plainProgram, false, error) ||
-        !makeDepthProgram(gl, r.depthProgram, error) || !makeQuadProgram(gl, r.quadProgram, error))
+    for (int textured = 0; textured < 2; ++textured)
+        for (int shadowed = 0; shadowed < 2; ++shadowed)
+            if (!makeMeshProgram(gl, r.meshPrograms[textured][shadowed], textured, shadowed, error))
+                return false;
+    if (!makeDepthProgram(gl, r.depthProgram, error) || !makeQuadProgram(gl, r.quadProgram, error))
         return false;
     if (!r.meshes.init(gl, r.builder.meshes(), error)) return false;
     if (!r.textures.init(gl)) return error = "cannot make a texture", false;
@@ -217,9 +281,17 @@ bool GlRenderer::init(std::string& error) {
 }
 
 bool GlRenderer::Impl::makeShadowMap(std::string& error) {
-    gl.GenTextures(1, &shadowMap);
+    if (!makeDepthTarget(shadowMap, shadowFbo, error) ||
+        !makeDepthTarget(standing.map, standing.fbo, error))
+        return false;
+    shadowSampled = shadowMap;
+    return true;
+}
+
+bool GlRenderer::Impl::makeDepthTarget(GLuint& texture, GLuint& framebuffer, std::string& error) {
+    gl.GenTextures(1, &texture);
     gl.ActiveTexture(GL_TEXTURE1);
-    gl.BindTexture(GL_TEXTURE_2D, shadowMap);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
     // 16 bits: 300 m of depth in 4.6 mm steps, and half the memory to write and read of 24.
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0,
                   GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
@@ -231,9 +303,9 @@ bool GlRenderer::Impl::makeShadowMap(std::string& error) {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     gl.ActiveTexture(GL_TEXTURE0);
-    gl.GenFramebuffers(1, &shadowFbo);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    gl.GenFramebuffers(1, &framebuffer);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     const GLenum none = GL_NONE;
     gl.DrawBuffers(1, &none);
     gl.ReadBuffer(GL_NONE);
@@ -281,7 +353,7 @@ void GlRenderer::drawFrame(const Scene* scene, int width, int height) {
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     if (r.shadowCamera >= 0) r.drawShadowMap();
     gl.ActiveTexture(GL_TEXTURE1);
-    gl.BindTexture(GL_TEXTURE_2D, r.shadowMap);
+    gl.BindTexture(GL_TEXTURE_2D, r.shadowSampled);
     gl.ActiveTexture(GL_TEXTURE0);
 
     if (r.direct) {
@@ -346,35 +418,92 @@ void GlRenderer::Impl::planMeshes() {
     calls.clear();
     cameraCalls.clear();
     shadowCamera = -1;
+    for (std::size_t i = 0; i < list.cameras.size() && shadowCamera < 0; ++i)
+        if (list.cameras[i].skyCount > 0) shadowCamera = int(i);
+    if (shadowCamera >= 0) {
+        // The shadow covers the ground ahead of the camera that shows the world.
+        const CameraView& v = list.cameras[std::size_t(shadowCamera)];
+        shadowViewProjection = sunViewProjection(v.eye + v.forward * (0.75f * kShadowRadius));
+    }
+    const Frustum sun(shadowViewProjection);
     for (std::size_t i = 0; i < list.cameras.size(); ++i) {
         const CameraView& v = list.cameras[i];
-        if (shadowCamera < 0 && v.skyCount > 0) shadowCamera = int(i);
         CameraCalls range{std::uint32_t(calls.size()), 0};
-        planCamera(v, true);
-        planCamera(v, false);
+        const Frustum* shadow = int(i) == shadowCamera ? &sun : nullptr;
+        planCamera(v, true, shadow);
+        planCamera(v, false, shadow);
         range.count = std::uint32_t(calls.size()) - range.first;
         cameraCalls.push_back(range);
     }
-    shadowCalls = {std::uint32_t(calls.size()), 0};
-    if (shadowCamera < 0) return;
-    // The shadow covers the ground ahead of the camera that shows the world.
+    standingCalls = movingCalls = {std::uint32_t(calls.size()), 0};
+    redrawStanding = false;
+    if (shadowCamera >= 0) planShadow(sun);
+}
+
+// The casters in the sun's box, split into those the kept map holds (drawn again only when it
+// is no longer right) and those drawn every frame.
+void GlRenderer::Impl::planShadow(const Frustum& sun) {
     const CameraView& v = list.cameras[std::size_t(shadowCamera)];
-    shadowViewProjection = sunViewProjection(v.eye + v.forward * (0.75f * kShadowRadius));
-    const Frustum sun(shadowViewProjection);
-    items.clear();
+    casters.clear();
     for (std::uint32_t i = 0; i < list.opaque.size(); ++i) {
         const MeshDraw& d = list.opaque[i];
         if (d.layer == Layer::World && d.castsShadow && sun.sees(d.centre, d.radius))
-            items.push_back(
-                {0, i,
-                 builder.meshes().casterAtDistance(
-                     d.mesh, (d.centre - v.eye).magnitude() / d.radius, kTexelAsPixel / d.radius)});
+            casters.push_back({casterKey(d), i, 0});
     }
-    groupItems(list.opaque, false, false);
-    shadowCalls.count = std::uint32_t(calls.size()) - shadowCalls.first;
+    std::sort(casters.begin(), casters.end(), [](const Caster& a, const Caster& b) {
+        return a.key != b.key ? a.key < b.key : a.index < b.index;
+    });
+    // How long each has stood: one more frame than last time if it was there, in the same place.
+    auto last = lastCasters.begin();
+    for (Caster& c : casters) {
+        while (last != lastCasters.end() && last->key < c.key) ++last;
+        if (last != lastCasters.end() && last->key == c.key) c.frames = last->frames + 1;
+    }
+    lastCasters.swap(casters);
+    const std::vector<Caster>& now = lastCasters;
+
+    const auto kept = [&](std::uint64_t key) {
+        return std::binary_search(standing.keys.begin(), standing.keys.end(), key);
+    };
+    bool keep = standing.valid && standing.box == shadowViewProjection;
+    // Every caster in the kept map still stands there, and none has come to rest outside it.
+    std::size_t found = 0;
+    for (std::size_t i = 0; keep && i < now.size(); ++i) {
+        const bool in = kept(now[i].key);
+        if (in && (i == 0 || now[i - 1].key != now[i].key)) ++found;
+        if (!in && now[i].frames >= kSettleFrames) keep = false;
+    }
+    if (found != standing.keys.size()) keep = false;
+    if (!keep) {
+        standing.valid = true;
+        standing.box = shadowViewProjection;
+        standing.keys.clear();
+        for (const Caster& c : now)
+            if (c.frames >= kSettleFrames &&
+                (standing.keys.empty() || standing.keys.back() != c.key))
+                standing.keys.push_back(c.key);
+    }
+    redrawStanding = !keep;
+    for (bool standingPart : {true, false}) {
+        if (standingPart && !redrawStanding) continue;
+        CameraCalls& range = standingPart ? standingCalls : movingCalls;
+        items.clear();
+        for (const Caster& c : now)
+            if (kept(c.key) == standingPart) {
+                const MeshDraw& d = list.opaque[c.index];
+                const std::uint32_t mesh = builder.meshes().casterAtDistance(
+                    d.mesh, (d.centre - v.eye).magnitude() / d.radius, kTexelAsPixel / d.radius);
+                items.push_back({0, c.index, mesh, cullable(d, mesh), false});
+            }
+        range.first = std::uint32_t(calls.size());
+        groupItems(list.opaque, false, false);
+        range.count = std::uint32_t(calls.size()) - range.first;
+    }
 }
 
-void GlRenderer::Impl::planCamera(const CameraView& v, bool opaque) {
+// `sun`: the sun's box, in the view that shows its shadow (null in the others). Meshes wholly
+// outside it read as lit from its map: they are drawn without the lookup.
+void GlRenderer::Impl::planCamera(const CameraView& v, bool opaque, const Frustum* sun) {
     const std::vector<MeshDraw>& draws = opaque ? list.opaque : list.transparent;
     const Frustum frustum(v.viewProjection);
     const float fogEnd = v.orthographic ? 1e30f : kFogEnd * v.farClip;
@@ -390,7 +519,9 @@ void GlRenderer::Impl::planCamera(const CameraView& v, bool opaque) {
         const float distance =
             (v.orthographic ? dot(d.centre - v.eye, v.forward) : (d.centre - v.eye).magnitude()) +
             (opaque ? d.radius : 0);
-        items.push_back({distance, i, v.orthographic ? d.mesh : meshAt(d, distance)});
+        const std::uint32_t mesh = v.orthographic ? d.mesh : meshAt(d, distance);
+        items.push_back(
+            {distance, i, mesh, opaque && cullable(d, mesh), sun && sun->sees(d.centre, d.radius)});
     }
     if (opaque) {
         groupItems(draws, false, true);
@@ -402,8 +533,8 @@ void GlRenderer::Impl::planCamera(const CameraView& v, bool opaque) {
     });
     for (const Item& it : items) {
         const MeshDraw& d = draws[it.index];
-        calls.push_back(
-            {it.mesh, d.texture.get(), d.texture, std::uint32_t(instances.size()), 1, true});
+        calls.push_back({it.mesh, d.texture.get(), d.texture, std::uint32_t(instances.size()), 1,
+                         true, false, it.shadowed});
         instances.push_back(instanceOf(d));
     }
 }
@@ -416,18 +547,27 @@ void GlRenderer::Impl::groupItems(const std::vector<MeshDraw>& draws, bool blend
         if (byTexture && da.texture.get() != db.texture.get())
             return std::less<const Texture*>()(da.texture.get(), db.texture.get());
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.cull != b.cull) return a.cull;
+        if (a.shadowed != b.shadowed) return a.shadowed;
         return a.distance != b.distance ? a.distance < b.distance : a.index < b.index;
     });
     const std::size_t start = calls.size();
     for (const Item& it : items) {
         const MeshDraw& d = draws[it.index];
         const Texture* t = byTexture ? d.texture.get() : nullptr;
-        if (calls.size() == start || calls.back().mesh != it.mesh || calls.back().texture != t)
+        if (calls.size() == start || calls.back().mesh != it.mesh || calls.back().texture != t ||
+            calls.back().cull != it.cull || calls.back().shadowed != it.shadowed)
             calls.push_back({it.mesh, t, byTexture ? d.texture : TextureRef(),
-                             std::uint32_t(instances.size()), 0, blend});
+                             std::uint32_t(instances.size()), 0, blend, it.cull, it.shadowed});
         ++calls.back().count;
         instances.push_back(instanceOf(d));
     }
+}
+
+// A closed mesh shows only its outside: the faces turned away are hidden behind the others and
+// are skipped before they cost any pixels. A mirrored instance turns its faces inside out.
+bool GlRenderer::Impl::cullable(const MeshDraw& d, std::uint32_t mesh) const {
+    return determinant3(d.model) > 0 && meshes.closed(mesh);
 }
 
 std::uint32_t GlRenderer::Impl::meshAt(const MeshDraw& d, float distance) const {
@@ -435,11 +575,37 @@ std::uint32_t GlRenderer::Impl::meshAt(const MeshDraw& d, float distance) const 
 }
 
 void GlRenderer::Impl::drawShadowMap() {
-    gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    if (redrawStanding) drawCasters(standing.fbo, true, standingCalls);
+    if (movingCalls.count == 0) {
+        shadowSampled = standing.map;
+    } else {
+        shadowSampled = shadowMap;
+        if (standing.keys.empty()) {
+            drawCasters(shadowFbo, true, movingCalls);
+        } else {
+            gl.Disable(GL_SCISSOR_TEST);
+            gl.BindFramebuffer(GL_READ_FRAMEBUFFER, standing.fbo);
+            gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+            gl.BlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize,
+                               GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            drawCasters(shadowFbo, false, movingCalls);
+        }
+    }
+    gl.Disable(GL_POLYGON_OFFSET_FILL);
     gl.Disable(GL_SCISSOR_TEST);
+    gl.Enable(GL_BLEND);
+    stats.shadowDraws = stats.draws;
+    stats.shadowTriangles = stats.triangles;
+    stats.shadowStanding = std::uint32_t(standing.keys.size());
+}
+
+// Draws a range of shadow calls into a depth target, cleared first or over what it holds.
+void GlRenderer::Impl::drawCasters(GLuint framebuffer, bool clear, CameraCalls range) {
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl.Viewport(0, 0, kShadowSize, kShadowSize);
     gl.DepthMask(GL_TRUE);
-    gl.Clear(GL_DEPTH_BUFFER_BIT);
+    gl.Disable(GL_SCISSOR_TEST);
+    if (clear) gl.Clear(GL_DEPTH_BUFFER_BIT);
     // The outermost texels stay at the far depth: clamped to the edge, every point beyond the
     // map reads them and is lit, with no test in the shader (WebGL has no border colour).
     gl.Enable(GL_SCISSOR_TEST);
@@ -451,20 +617,19 @@ void GlRenderer::Impl::drawShadowMap() {
     gl.PolygonOffset(1.5f, 2.0f);
     gl.UseProgram(depthProgram.id);
     gl.UniformMatrix4fv(depthProgram.viewProjection, 1, GL_FALSE, shadowViewProjection.data());
-    for (std::uint32_t i = shadowCalls.first; i < shadowCalls.first + shadowCalls.count; ++i) {
+    gl.FrontFace(frontFaceOf(shadowViewProjection));
+    bool culling = false;
+    for (std::uint32_t i = range.first; i < range.first + range.count; ++i) {
         const MeshCall& c = calls[i];
+        setCulling(c.cull, culling);
         meshes.draw(gl, c.mesh, c.first, c.count);
         ++stats.draws;
         stats.triangles += std::uint64_t(meshes.triangles(c.mesh)) * c.count;
     }
-    gl.Disable(GL_POLYGON_OFFSET_FILL);
-    gl.Disable(GL_SCISSOR_TEST);
-    gl.Enable(GL_BLEND);
-    stats.shadowDraws = stats.draws;
-    stats.shadowTriangles = stats.triangles;
+    setCulling(false, culling);
 }
 
-void GlRenderer::Impl::setLighting(const MeshProgram& p, const CameraView& v, bool shadowed) {
+void GlRenderer::Impl::setLighting(const MeshProgram& p, const CameraView& v) {
     const Vector3 sun = kSun.normalized();
     gl.Uniform3f(p.sun, sun.x, sun.y, sun.z);
     if (v.orthographic) {
@@ -484,8 +649,10 @@ void GlRenderer::Impl::setLighting(const MeshProgram& p, const CameraView& v, bo
         gl.Uniform2f(p.fog, start, 1 / std::max(end - start, 1e-3f));
     }
     gl.Uniform3f(p.fogColor, v.horizon.r, v.horizon.g, v.horizon.b);
-    const Mat4 shadow = shadowed ? toTexture(shadowViewProjection) : Mat4{};
-    gl.UniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, shadow.data());
+    if (p.shadowMatrix >= 0) {
+        const Mat4 shadow = toTexture(shadowViewProjection);
+        gl.UniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, shadow.data());
+    }
 }
 
 void GlRenderer::Impl::drawCamera(std::size_t index) {
@@ -502,15 +669,18 @@ void GlRenderer::Impl::drawCamera(std::size_t index) {
     }
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
+    gl.FrontFace(frontFaceOf(v.viewProjection));
 
-    const bool shadowed = int(index) == shadowCamera;
-    for (const MeshProgram* p : {&plainProgram, &meshProgram}) {
-        gl.UseProgram(p->id);
-        if (p->texture >= 0) gl.Uniform1i(p->texture, 0);
-        gl.Uniform1i(p->shadowMap, 1);
-        gl.UniformMatrix4fv(p->viewProjection, 1, GL_FALSE, v.viewProjection.data());
-        setLighting(*p, v, shadowed);
-    }
+    for (int textured = 0; textured < 2; ++textured)
+        for (int shadowed = 0; shadowed < 2; ++shadowed) {
+            const MeshProgram& p = meshPrograms[textured][shadowed];
+            if (shadowed && int(index) != shadowCamera) continue;
+            gl.UseProgram(p.id);
+            if (p.texture >= 0) gl.Uniform1i(p.texture, 0);
+            if (p.shadowMap >= 0) gl.Uniform1i(p.shadowMap, 1);
+            gl.UniformMatrix4fv(p.viewProjection, 1, GL_FALSE, v.viewProjection.data());
+            setLighting(p, v);
+        }
     drawCalls(cameraCalls[index], false);
     // The sky after the solid meshes, on the far plane: only the pixels they left are shaded.
     if (v.skyCount > 0) {
@@ -539,6 +709,7 @@ void GlRenderer::Impl::drawCamera(std::size_t index) {
 
 void GlRenderer::Impl::drawCalls(CameraCalls range, bool blend) {
     const MeshProgram* used = nullptr;
+    bool culling = false;
     gl.DepthMask(GL_TRUE);
     // Solid meshes overwrite: blending would read every pixel back for nothing.
     if (blend)
@@ -548,14 +719,25 @@ void GlRenderer::Impl::drawCalls(CameraCalls range, bool blend) {
     for (std::uint32_t i = range.first; i < range.first + range.count; ++i) {
         const MeshCall& c = calls[i];
         if (c.blend != blend) continue;
-        const MeshProgram& p = c.texture ? meshProgram : plainProgram;
+        const MeshProgram& p = meshPrograms[c.texture != nullptr][c.shadowed];
         if (used != &p) gl.UseProgram(p.id), used = &p;
         if (c.blend) gl.DepthMask(GL_FALSE);
+        setCulling(c.cull, culling);
         if (c.texture) gl.BindTexture(GL_TEXTURE_2D, textures.get(gl, c.textureRef, Wrap::Repeat));
         meshes.draw(gl, c.mesh, c.first, c.count);
         ++stats.draws;
         stats.triangles += std::uint64_t(meshes.triangles(c.mesh)) * c.count;
     }
+    setCulling(false, culling);
+}
+
+void GlRenderer::Impl::setCulling(bool on, bool& state) {
+    if (on == state) return;
+    if (on)
+        gl.Enable(GL_CULL_FACE);
+    else
+        gl.Disable(GL_CULL_FACE);
+    state = on;
 }
 
 void GlRenderer::Impl::drawArrays(GLint first, GLsizei count) {

@@ -26,6 +26,9 @@ struct RenderStats {
     // Of which the sun's shadow map took these.
     std::uint32_t shadowDraws = 0;
     std::uint64_t shadowTriangles = 0;
+    // Shadow casters read from the kept depth of those that stand still, drawn again only when
+    // one of them or the sun's box moves.
+    std::uint32_t shadowStanding = 0;
 };
 
 class GlRenderer {

@@ -2,7 +2,10 @@
 #include "host/render/gl/GlResources.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 
 #include "host/render/gl/MipChain.h"
 #include "host/render/gl/Primitives.h"
@@ -53,9 +56,11 @@ uniform vec3 uGround;
 uniform mat4 uShadowMatrix;
 out vec2 vUv;
 out float vAlpha;
-out vec3 vAmbient;
+out vec3 vAmbient;  // without SHADOWED: all the light
+#ifdef SHADOWED
 out vec3 vSunLight;
 out vec3 vShadow;
+#endif
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
@@ -66,10 +71,16 @@ void main() {
     vec3 color = aColor.rgb * aShade;
     // A glow rides with the ambient light: the sun's shadow never darkens it.
     vAmbient = color * mix(uGround, uSky, 0.5 + 0.5 * n.y) + aEmissive;
-    vSunLight = color * uSunColor * max(facing, 0.0);
+    vec3 sunLight = color * uSunColor * max(facing, 0.0);
+#ifdef SHADOWED
+    vSunLight = sunLight;
     // Pushed off the surface, more where the sun grazes it, so faces do not shadow themselves.
     vec3 offset = n * (0.04 + 0.08 * (1.0 - clamp(facing, 0.0, 1.0)));
     vShadow = (uShadowMatrix * vec4(world.xyz + offset, 1.0)).xyz;
+#else
+    // Unshadowed, the two lights add up the same per vertex: fewer values to interpolate.
+    vAmbient += sunLight;
+#endif
     // Copies of the texture across this face (which kind of face: by its normal), counted
     // from the face's lower edge, where a facade's ground floor is.
     vec3 facing3 = abs(aNormal);
@@ -81,7 +92,8 @@ void main() {
 }
 )";
 
-// Without TEXTURED (meshes with no texture) there is no texture fetch at all. The shadow map
+// Without TEXTURED (meshes with no texture) there is no texture fetch at all; without SHADOWED
+// (meshes outside the sun's box, and views with no shadow) no shadow lookup. The shadow map
 // is read once and without a branch: the sampler compares the four texels around the point
 // and blends the answers (percentage-closer filtering in one fetch), which softens the
 // shadow's edge; the map's outermost texels are never drawn into, so points outside it read as
@@ -90,9 +102,11 @@ constexpr const char* kMeshFragment = R"(
 in vec2 vUv;
 in float vAlpha;
 in vec3 vAmbient;
+#ifdef SHADOWED
 in vec3 vSunLight;
 in vec3 vShadow;
 uniform highp sampler2DShadow uShadowMap;
+#endif
 uniform vec2 uFog;
 uniform vec3 uFogColor;
 #ifdef TEXTURED
@@ -100,7 +114,11 @@ uniform sampler2D uTexture;
 #endif
 out vec4 fragColor;
 void main() {
+#ifdef SHADOWED
     vec3 lit = vAmbient + vSunLight * texture(uShadowMap, vShadow);
+#else
+    vec3 lit = vAmbient;
+#endif
 #ifdef TEXTURED
     vec4 texel = texture(uTexture, vUv);
     vec4 base = vec4(lit * texel.rgb, vAlpha * texel.a);
@@ -211,8 +229,58 @@ GLuint link(const Api& gl, const char* vs, const char* fs, std::string& error,
 
 }  // namespace
 
-bool makeMeshProgram(const Api& gl, MeshProgram& p, bool textured, std::string& error) {
-    p.id = link(gl, kMeshVertex, kMeshFragment, error, textured ? "#define TEXTURED\n" : "");
+// Each triangle turned to run counter-clockwise about its vertices' normals (the shapes are not
+// all wound one way; their normals point out of them). Closed: every edge between positions
+// (whatever the normals and texture coordinates of the vertices there) is then crossed as often
+// one way as the other, and the enclosed volume is positive.
+bool windOutwards(const MeshGeometry& g, std::vector<std::uint32_t>& indices) {
+    indices = g.indices;
+    if (indices.empty() || indices.size() % 3 != 0) return false;
+    for (std::uint32_t i : indices)
+        if (i >= g.vertices.size()) return false;
+    std::vector<std::uint32_t> at(g.vertices.size());
+    std::unordered_map<std::uint64_t, std::uint32_t> positions;
+    // Millimetres, 21 bits an axis: a kilometre either way.
+    const auto grid = [](float v) {
+        return std::uint64_t(std::int64_t(std::lround(double(v) * 1e3)) & 0x1fffff);
+    };
+    for (std::size_t i = 0; i < g.vertices.size(); ++i) {
+        const MeshVertex& v = g.vertices[i];
+        const std::uint64_t key = grid(v.x) << 42 | grid(v.y) << 21 | grid(v.z);
+        at[i] = positions.emplace(key, std::uint32_t(positions.size())).first->second;
+    }
+    const auto position = [&](std::uint32_t i) {
+        return Vector3{g.vertices[i].x, g.vertices[i].y, g.vertices[i].z};
+    };
+    std::unordered_map<std::uint64_t, int> edges;  // (from, to) with from < to: +1 that way
+    double volume = 0;
+    for (std::size_t t = 0; t < indices.size(); t += 3) {
+        std::uint32_t* i = &indices[t];
+        if (at[i[0]] == at[i[1]] || at[i[1]] == at[i[2]] || at[i[2]] == at[i[0]]) continue;
+        const Vector3 a = position(i[0]), b = position(i[1]), c = position(i[2]);
+        Vector3 normal;
+        for (int k = 0; k < 3; ++k) {
+            const MeshVertex& v = g.vertices[i[k]];
+            normal = normal + Vector3{v.nx, v.ny, v.nz};
+        }
+        if (dot(cross(b - a, c - a), normal) < 0) std::swap(i[1], i[2]);
+        for (int e = 0; e < 3; ++e) {
+            const std::uint32_t from = at[i[e]], to = at[i[(e + 1) % 3]];
+            edges[std::uint64_t(std::min(from, to)) << 32 | std::max(from, to)] +=
+                from < to ? 1 : -1;
+        }
+        volume += double(dot(position(i[0]), cross(position(i[1]), position(i[2]))));
+    }
+    for (const auto& [edge, balance] : edges)
+        if (balance != 0) return false;
+    return volume > 0;
+}
+
+bool makeMeshProgram(const Api& gl, MeshProgram& p, bool textured, bool shadowed,
+                     std::string& error) {
+    static const char* const kDefines[2][2] = {
+        {"", "#define SHADOWED\n"}, {"#define TEXTURED\n", "#define TEXTURED\n#define SHADOWED\n"}};
+    p.id = link(gl, kMeshVertex, kMeshFragment, error, kDefines[textured][shadowed]);
     if (!p.id) return false;
     p.viewProjection = gl.GetUniformLocation(p.id, "uViewProjection");
     p.texture = gl.GetUniformLocation(p.id, "uTexture");
@@ -280,15 +348,16 @@ bool MeshBank::init(const Api& gl, const MeshCatalog& catalog, std::string& erro
 void MeshBank::sync(const Api& gl, const MeshCatalog& catalog) {
     if (ranges_.size() == catalog.size()) return;
     std::vector<MeshVertex> vertices;
-    std::vector<std::uint32_t> indices;
+    std::vector<std::uint32_t> indices, wound;
     ranges_.assign(catalog.size(), {});
     for (std::uint32_t m = 0; m < catalog.size(); ++m) {
         const MeshGeometry& g = catalog.geometry(m);
         const auto base = static_cast<std::uint32_t>(vertices.size());
         ranges_[m].offset = indices.size() * sizeof(std::uint32_t);
         ranges_[m].count = static_cast<GLsizei>(g.indices.size());
+        ranges_[m].closed = windOutwards(g, wound);
         vertices.insert(vertices.end(), g.vertices.begin(), g.vertices.end());
-        for (std::uint32_t i : g.indices) indices.push_back(base + i);
+        for (std::uint32_t i : wound) indices.push_back(base + i);
     }
     gl.BindVertexArray(vao_);
     gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -371,6 +440,8 @@ GLuint TextureCache::upload(const Api& gl, const Texture& t) {
         source = larger.data();
     }
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+    // Trilinear: bilinear within the nearest level showed no gain here (the frame pays per
+    // triangle, not per texel read) and turned thin road markings brighter.
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                      single ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, single ? GL_NEAREST : GL_LINEAR);

@@ -29,7 +29,8 @@ struct MeshInstance {
 
 // Lit meshes, drawn instanced: position, normal and texture coordinates per vertex; matrices
 // and colour per instance; the sun (with its shadow map), the sky's ambient light and distance
-// fog. The untextured variant has no texture uniform (texture reads -1).
+// fog. The untextured variant has no texture uniform (texture reads -1), the unshadowed one no
+// shadow lookup (its shadow uniforms read -1).
 struct MeshProgram {
     GLuint id = 0;
     GLint viewProjection = -1, texture = -1, eye = -1, sun = -1, sunColor = -1, sky = -1,
@@ -48,9 +49,15 @@ struct QuadProgram {
     GLint matrix = -1, texture = -1;
 };
 
-bool makeMeshProgram(const Api& gl, MeshProgram& p, bool textured, std::string& error);
+bool makeMeshProgram(const Api& gl, MeshProgram& p, bool textured, bool shadowed,
+                     std::string& error);
 bool makeDepthProgram(const Api& gl, DepthProgram& p, std::string& error);
 bool makeQuadProgram(const Api& gl, QuadProgram& p, std::string& error);
+
+// The mesh's triangles, each turned to run counter-clockwise seen from the side its normals
+// face, into `indices`; true when the mesh is then closed, so that the faces turned away from a
+// camera are always hidden behind others and need not be drawn.
+bool windOutwards(const MeshGeometry& g, std::vector<std::uint32_t>& indices);
 
 // The catalog's meshes in one vertex and one index buffer, uploaded again whenever the
 // catalog has grown (a new shape in a scene: rare, at load).
@@ -65,11 +72,14 @@ class MeshBank {
     void draw(const Api& gl, std::uint32_t mesh, std::uint32_t first, std::uint32_t count) const;
     // Triangles in one instance of `mesh`.
     std::uint32_t triangles(std::uint32_t mesh) const;
+    // Closed (windOutwards): its faces turned away from a view can be culled.
+    bool closed(std::uint32_t mesh) const { return mesh < ranges_.size() && ranges_[mesh].closed; }
 
   private:
     struct Range {
         GLsizei count = 0;
         std::size_t offset = 0;  // bytes into the index buffer
+        bool closed = false;
     };
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, instances_ = 0;
     std::size_t instanceCapacity_ = 0;  // bytes
