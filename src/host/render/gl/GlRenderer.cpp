@@ -27,9 +27,6 @@ constexpr int kPurgeEvery = 600;     // frames between checks for textures no lo
 constexpr int kShadowSize = 1024;    // texels along a side of the shadow map
 constexpr float kShadowRadius = 45;  // world units around the point the shadow covers
 constexpr float kShadowDepth = 150;  // world units along the sun either side of it
-// From this far a camera's pixels (624 a unit of distance at 720 lines and 60 degrees) are a
-// shadow texel wide: the shadow map needs meshes no finer than such a camera does.
-constexpr float kTexelAsPixel = 2 * kShadowRadius / kShadowSize * 624;
 // Fog is full at this share of a camera's far plane (the shaders' fog end): past it a mesh is
 // drawn in the horizon's colour, so it is not drawn at all.
 constexpr float kFogEnd = 0.9f;
@@ -157,7 +154,7 @@ struct GlRenderer::Impl {
     void planMeshes();
     void planCamera(const CameraView& v, bool opaque);
     void groupItems(const std::vector<MeshDraw>& draws, bool blend, bool byTexture);
-    std::uint32_t meshAt(const MeshDraw& d, float distance) const;
+    std::uint32_t meshAt(const MeshDraw& d, float distance, const CameraView& v) const;
     void drawShadowMap();
     void drawCamera(std::size_t index);
     void drawCalls(CameraCalls range, bool blend);
@@ -367,8 +364,9 @@ void GlRenderer::Impl::planMeshes() {
         if (d.layer == Layer::World && d.castsShadow && sun.sees(d.centre, d.radius))
             items.push_back(
                 {0, i,
-                 builder.meshes().casterAtDistance(
-                     d.mesh, (d.centre - v.eye).magnitude() / d.radius, kTexelAsPixel / d.radius)});
+                 builder.meshes().casterAtSize(
+                     d.mesh, d.radius * v.pixelsAtUnitDistance / (d.centre - v.eye).magnitude(),
+                     d.radius * kShadowSize / (2 * kShadowRadius))});
     }
     groupItems(list.opaque, false, false);
     shadowCalls.count = std::uint32_t(calls.size()) - shadowCalls.first;
@@ -390,7 +388,7 @@ void GlRenderer::Impl::planCamera(const CameraView& v, bool opaque) {
         const float distance =
             (v.orthographic ? dot(d.centre - v.eye, v.forward) : (d.centre - v.eye).magnitude()) +
             (opaque ? d.radius : 0);
-        items.push_back({distance, i, v.orthographic ? d.mesh : meshAt(d, distance)});
+        items.push_back({distance, i, v.orthographic ? d.mesh : meshAt(d, distance, v)});
     }
     if (opaque) {
         groupItems(draws, false, true);
@@ -430,8 +428,9 @@ void GlRenderer::Impl::groupItems(const std::vector<MeshDraw>& draws, bool blend
     }
 }
 
-std::uint32_t GlRenderer::Impl::meshAt(const MeshDraw& d, float distance) const {
-    return builder.meshes().atDistance(d.mesh, distance / d.radius);
+std::uint32_t GlRenderer::Impl::meshAt(const MeshDraw& d, float distance,
+                                       const CameraView& v) const {
+    return builder.meshes().atSize(d.mesh, d.radius * v.pixelsAtUnitDistance / distance);
 }
 
 void GlRenderer::Impl::drawShadowMap() {
