@@ -89,7 +89,7 @@ TEST_F(DrawBudget, FarAndShadowedShapesAreDrawnWithFewerSides) {
         return std::uint64_t(meshes.geometry(mesh).indices.size() / 3);
     };
     const std::uint64_t full = triangles(capsule),
-                        fewest = triangles(meshes.atDistance(capsule, 1e6f));
+                        fewest = triangles(meshes.atSize(capsule, 1e-3f));
     ASSERT_LT(4 * fewest, full);
     host::Object* crate = host::scenes().current()->find("crate");
     ASSERT_NE(crate, nullptr);
@@ -102,7 +102,7 @@ TEST_F(DrawBudget, FarAndShadowedShapesAreDrawnWithFewerSides) {
     crate->setActive(false);
     host::Object* limb = host::scenes().current()->find("limb");
     ASSERT_NE(limb, nullptr);
-    limb->transform().setPosition({0, 1, 60});
+    limb->transform().setPosition({0, 0.3, 60});
     run(1);
     EXPECT_EQ(cameraTriangles(), kSkyTriangles + fewest);
 }

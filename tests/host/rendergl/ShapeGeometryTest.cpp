@@ -339,11 +339,11 @@ TEST(MeshCatalog, FarShapesHaveCoarserMeshesOfTheSameSize) {
         m.size = {l.size.x, l.size.y, l.size.z};
         if (l.shape == PrimitiveShape::Extrusion) m.profile.points = kCarSide;
         const std::uint32_t full = catalog.meshOf(m);
-        EXPECT_EQ(catalog.atDistance(full, 8), full);
+        EXPECT_EQ(catalog.atSize(full, 1e4f), full);
         std::uint32_t finer = full;
         int levels = 0;
-        for (float radii = 8; radii < 1e5f; radii *= 2) {
-            const std::uint32_t id = catalog.atDistance(full, radii);
+        for (float pixels = 1e4f; pixels > 1e-3f; pixels /= 2) {
+            const std::uint32_t id = catalog.atSize(full, pixels);
             ASSERT_LT(id, catalog.size());
             EXPECT_EQ(catalog.radius(id), catalog.radius(full));
             EXPECT_EQ(catalog.centre(id), catalog.centre(full));
@@ -356,15 +356,15 @@ TEST(MeshCatalog, FarShapesHaveCoarserMeshesOfTheSameSize) {
         EXPECT_EQ(levels, l.levels);
         // Near the camera, the shadow map takes the round shapes' fewer sides only; far away,
         // what the camera draws.
-        EXPECT_EQ(catalog.casterAtDistance(full, 8, 1000),
-                  l.bevel > 0 ? full : catalog.atDistance(full, 1000));
-        EXPECT_EQ(catalog.casterAtDistance(full, 1000, 1000), catalog.atDistance(full, 1000));
-        EXPECT_EQ(catalog.casterAtDistance(full, 8, 8), full);
+        EXPECT_EQ(catalog.casterAtSize(full, 1e4f, 1e-3f),
+                  l.bevel > 0 ? full : catalog.atSize(full, 1e-3f));
+        EXPECT_EQ(catalog.casterAtSize(full, 1e-3f, 1e-3f), catalog.atSize(full, 1e-3f));
+        EXPECT_EQ(catalog.casterAtSize(full, 1e4f, 1e4f), full);
         EXPECT_EQ(catalog.meshOf(m), full);
     }
     // The far sphere is still a sphere.
     const auto sphere = std::uint32_t(PrimitiveShape::Sphere);
-    for (const auto& v : catalog.geometry(catalog.atDistance(sphere, 1000)).vertices)
+    for (const auto& v : catalog.geometry(catalog.atSize(sphere, 1e-3f)).vertices)
         EXPECT_NEAR(Vector3(v.x, v.y, v.z).magnitude(), 0.5f, 1e-4f);
 }
 

@@ -55,6 +55,8 @@ struct CameraView {
     Color background;
     bool clearColor = true;  // false: draws over the cameras before it (depth cleared only)
     float farClip = 1000;
+    // A perspective camera's pixels across a unit seen from a unit away, for levels of detail.
+    float pixelsAtUnitDistance = 0;
     LayerMask mask;
     // The sky gradient behind a perspective camera that clears the screen: its triangles in
     // DrawList::skyVertices (clip space), and the horizon colour that distance fades to.

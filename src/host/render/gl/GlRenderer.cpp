@@ -35,9 +35,6 @@ constexpr float kShadowHalf = kShadowRadius + kShadowStep / 2;
 constexpr float kShadowDepth = 150;  // world units along the sun either side of the box's centre
 // A caster that has stood this many frames where it is goes into the kept depth map.
 constexpr int kSettleFrames = 30;
-// From this far a camera's pixels (624 a unit of distance at 720 lines and 60 degrees) are a
-// shadow texel wide: the shadow map needs meshes no finer than such a camera does.
-constexpr float kTexelAsPixel = 2 * kShadowHalf / kShadowSize * 624;
 // Fog is full at this share of a camera's far plane (the shaders' fog end): past it a mesh is
 // drawn in the horizon's colour, so it is not drawn at all.
 constexpr float kFogEnd = 0.9f;
@@ -216,7 +213,7 @@ struct GlRenderer::Impl {
     void planShadow(const Frustum& sun);
     void planCamera(const CameraView& v, bool opaque, const Frustum* sun);
     void groupItems(const std::vector<MeshDraw>& draws, bool blend, bool byTexture);
-    std::uint32_t meshAt(const MeshDraw& d, float distance) const;
+    std::uint32_t meshAt(const MeshDraw& d, float distance, const CameraView& v) const;
     bool cullable(const MeshDraw& d, std::uint32_t mesh) const;
     void drawShadowMap();
     void drawCasters(GLuint framebuffer, bool clear, CameraCalls range);
@@ -491,8 +488,9 @@ void GlRenderer::Impl::planShadow(const Frustum& sun) {
         for (const Caster& c : now)
             if (kept(c.key) == standingPart) {
                 const MeshDraw& d = list.opaque[c.index];
-                const std::uint32_t mesh = builder.meshes().casterAtDistance(
-                    d.mesh, (d.centre - v.eye).magnitude() / d.radius, kTexelAsPixel / d.radius);
+                const std::uint32_t mesh = builder.meshes().casterAtSize(
+                    d.mesh, d.radius * v.pixelsAtUnitDistance / (d.centre - v.eye).magnitude(),
+                    d.radius * kShadowSize / (2 * kShadowHalf));
                 items.push_back({0, c.index, mesh, cullable(d, mesh), false});
             }
         range.first = std::uint32_t(calls.size());
@@ -519,7 +517,7 @@ void GlRenderer::Impl::planCamera(const CameraView& v, bool opaque, const Frustu
         const float distance =
             (v.orthographic ? dot(d.centre - v.eye, v.forward) : (d.centre - v.eye).magnitude()) +
             (opaque ? d.radius : 0);
-        const std::uint32_t mesh = v.orthographic ? d.mesh : meshAt(d, distance);
+        const std::uint32_t mesh = v.orthographic ? d.mesh : meshAt(d, distance, v);
         items.push_back(
             {distance, i, mesh, opaque && cullable(d, mesh), sun && sun->sees(d.centre, d.radius)});
     }
@@ -570,8 +568,9 @@ bool GlRenderer::Impl::cullable(const MeshDraw& d, std::uint32_t mesh) const {
     return determinant3(d.model) > 0 && meshes.closed(mesh);
 }
 
-std::uint32_t GlRenderer::Impl::meshAt(const MeshDraw& d, float distance) const {
-    return builder.meshes().atDistance(d.mesh, distance / d.radius);
+std::uint32_t GlRenderer::Impl::meshAt(const MeshDraw& d, float distance,
+                                       const CameraView& v) const {
+    return builder.meshes().atSize(d.mesh, d.radius * v.pixelsAtUnitDistance / distance);
 }
 
 void GlRenderer::Impl::drawShadowMap() {

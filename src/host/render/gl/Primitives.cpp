@@ -20,8 +20,6 @@ struct Cuts {
     int tube;    // sides around a torus's tube
 };
 constexpr Cuts kCuts[] = {{24, 16, 12}, {12, 8, 8}, {8, 4, 8}};
-// A camera of 720 lines and a 60 degree view: pixels across a unit seen from a unit away.
-constexpr float kPixelsAtUnitDistance = 624;
 constexpr float kMostPixelsOff = 0.5f;
 constexpr int kWheelSides = 12, kFarWheelSides = 8;
 constexpr float kSpokeWidth = 0.12f;  // of the wheel's radius
@@ -545,15 +543,18 @@ MeshCatalog::MeshCatalog() {
     for (int s = 0; s <= int(PrimitiveShape::Quad); ++s) addLevels(std::uint32_t(s));
 }
 
-std::uint32_t MeshCatalog::atDistance(std::uint32_t id, float radii) const {
-    while (id < entries_.size() && radii > entries_[id].coarserBeyond) id = entries_[id].coarser;
+std::uint32_t MeshCatalog::atSize(std::uint32_t id, float radiusPixels) const {
+    while (id < entries_.size() && radiusPixels < entries_[id].coarserBelow)
+        id = entries_[id].coarser;
     return id;
 }
 
-std::uint32_t MeshCatalog::casterAtDistance(std::uint32_t id, float radii, float texelRadii) const {
-    id = atDistance(id, radii);
+std::uint32_t MeshCatalog::casterAtSize(std::uint32_t id, float radiusPixels,
+                                        float radiusTexels) const {
+    id = atSize(id, radiusPixels);
+    // A quarter of a texel off as half a pixel is.
     while (id < entries_.size() && entries_[id].coarserCasts &&
-           texelRadii > entries_[id].coarserBeyond)
+           2 * radiusTexels < entries_[id].coarserBelow)
         id = entries_[id].coarser;
     return id;
 }
@@ -583,7 +584,7 @@ std::uint32_t MeshCatalog::add(ShapeKey key, bool withLevels) {
     return id;
 }
 
-// The coarser meshes of `id`, after it: outside the lookup, reached only through atDistance.
+// The coarser meshes of `id`, after it: outside the lookup, reached only through atSize.
 // Each keeps the full mesh's bounding sphere, so that culling does not change with distance.
 void MeshCatalog::addLevels(std::uint32_t id) {
     const PrimitiveShape shape = entries_[id].key.shape;
@@ -601,8 +602,9 @@ void MeshCatalog::addLevels(std::uint32_t id) {
         const auto coarser = static_cast<std::uint32_t>(entries_.size());
         e.coarser = coarser;
         entries_[finer].coarser = coarser;
-        entries_[finer].coarserBeyond =
-            kPixelsAtUnitDistance * widthOff(e.key, d) / kMostPixelsOff / e.radius;
+        // Below this radius on screen the coarser mesh strays by under kMostPixelsOff.
+        const float off = widthOff(e.key, d);
+        entries_[finer].coarserBelow = off > 0 ? kMostPixelsOff * e.radius / off : 1e30f;
         entries_[finer].coarserCasts = round;
         entries_.push_back(std::move(e));
         finer = coarser;

@@ -36,7 +36,7 @@ struct ShapeKey {
 };
 
 // How finely a shape is cut: round shapes get fewer sides and bevels go from the coarser levels,
-// which are drawn from further away (MeshCatalog::atDistance).
+// which are drawn where shapes are small on screen (MeshCatalog::atSize).
 enum class Detail { Full, Coarse, Far };
 
 MeshGeometry primitiveGeometry(PrimitiveShape shape, Detail detail = Detail::Full);
@@ -60,15 +60,16 @@ class MeshCatalog {
     // The mesh's bounding sphere in its own space.
     Vector3 centre(std::uint32_t id) const { return entries_[id].centre; }
     float radius(std::uint32_t id) const { return entries_[id].radius; }
-    // The mesh to draw for `id` seen from `radii` times its bounding radius away: the same shape
-    // with fewer triangles far away, where the difference is under a pixel; the mesh itself
-    // near, or when it has no coarser one.
-    std::uint32_t atDistance(std::uint32_t id, float radii) const;
-    // The mesh the shadow map draws for `id` from `radii` away, when a shadow texel is as wide
-    // as a pixel `texelRadii` away: the mesh atDistance gives, and beyond it the round shapes'
-    // fewer sides down to what a texel shows (their facets keep within the finer mesh's; a box
-    // without its bevel would stand out of the bevelled one drawn and shadow its edges).
-    std::uint32_t casterAtDistance(std::uint32_t id, float radii, float texelRadii) const;
+    // The mesh to draw for `id` when its bounding radius covers `radiusPixels` on screen: the
+    // same shape with fewer triangles when small, where they stray from the full mesh by under
+    // half a pixel; the mesh itself when large, or when it has no coarser one.
+    std::uint32_t atSize(std::uint32_t id, float radiusPixels) const;
+    // The mesh the shadow map draws for `id`, whose radius covers `radiusTexels` of the map: the
+    // mesh atSize gives, and beyond it the round shapes' fewer sides while they stray by under a
+    // quarter of a texel, within the map's own rounding to texels (their facets keep within the
+    // finer mesh's; a box without its bevel would stand out of the bevelled one drawn and shadow
+    // its edges).
+    std::uint32_t casterAtSize(std::uint32_t id, float radiusPixels, float radiusTexels) const;
 
   private:
     struct Entry {
@@ -76,8 +77,9 @@ class MeshCatalog {
         MeshGeometry geometry;
         Vector3 centre;
         float radius = 0;
-        std::uint32_t coarser = 0;  // drawn instead beyond coarserBeyond radii (itself: none)
-        float coarserBeyond = 1e30f;
+        // Drawn instead below coarserBelow pixels of radius (itself: none).
+        std::uint32_t coarser = 0;
+        float coarserBelow = 0;
         bool coarserCasts = false;  // whether the coarser mesh may stand in in the shadow map
     };
     std::uint32_t add(ShapeKey key, bool withLevels);

@@ -159,6 +159,7 @@ void FrameBuilder::addOverrideView(DrawList& out) {
     projection[11] = -1;
     projection[14] = -2 * f * n / (f - n);
     v.viewProjection = multiply(projection, view);
+    v.pixelsAtUnitDistance = focal * float(v.height) / 2;
     v.eye = o.position;
     v.forward = o.rotation * Vector3::forward();
     if (!cameras_.empty()) v.background = cameras_.front()->backgroundColor;
@@ -187,6 +188,7 @@ void FrameBuilder::addCameras(DrawList& out) {
         // viewport's own so that nothing stretches if the two differ.
         projection[0] = projection[5] * float(v.height) / float(v.width);
         v.viewProjection = multiply(projection, cam->viewMatrix());
+        v.pixelsAtUnitDistance = projection[5] * float(v.height) / 2;
         v.eye = cam->transform().position();
         v.forward = cam->transform().forward();
         v.orthographic = cam->orthographic;
