@@ -1,6 +1,7 @@
 // Image fills: a shorter rectangle for the straight fills, a fan from the centre for radial.
 #include "host/render/gl/ImageGeometry.h"
 
+#include <array>
 #include <cmath>
 
 namespace host::gl {
@@ -75,12 +76,13 @@ void roundedRectangle(const Rect& r, float radius, std::vector<ImageVertex>& out
                                 {r.x + radius, r.y + r.height - radius},
                                 {r.x + radius, r.y + radius},
                                 {r.x + r.width - radius, r.y + radius}};
-    std::vector<ImageVertex> border;
+    // On the stack: the HUD's rounded panels are laid out again every frame.
+    std::array<ImageVertex, 4 * (kSteps + 1)> border;
     for (int c = 0; c < 4; ++c)
         for (int i = 0; i <= kSteps; ++i) {
             const float a = (c + float(i) / kSteps) * kPi / 2;
-            border.push_back(at(r, {corners[c].x + radius * std::cos(a),
-                                    corners[c].y + radius * std::sin(a)}));
+            border[std::size_t(c * (kSteps + 1) + i)] =
+                at(r, {corners[c].x + radius * std::cos(a), corners[c].y + radius * std::sin(a)});
         }
     for (std::size_t i = 0; i < border.size(); ++i)
         out.insert(out.end(), {centre, border[i], border[(i + 1) % border.size()]});

@@ -613,8 +613,11 @@ void MeshCatalog::addLevels(std::uint32_t id) {
 
 std::uint32_t MeshCatalog::meshOf(const MeshRenderer& m) {
     if (!MeshRenderer::isGenerated(m.shape)) return std::uint32_t(m.shape);
+    // Both sides named, so the profile is read in place: a temporary on one side would make the
+    // choice copy the extrusion's outline every frame.
+    static const std::vector<Vector2> kNoProfile;
     const std::vector<Vector2>& profile =
-        m.shape == PrimitiveShape::Extrusion ? m.profile.points : std::vector<Vector2>{};
+        m.shape == PrimitiveShape::Extrusion ? m.profile.points : kNoProfile;
     const Vector3 size = m.size;
     const float bevel = usesBevel(m.shape) ? m.bevel : 0;
     const auto [first, last] = byHash_.equal_range(hashOf(m.shape, size, bevel, profile));
