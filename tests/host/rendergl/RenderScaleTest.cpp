@@ -2,6 +2,8 @@
 // while the HUD stays sharp at full size; a scale of 1 draws as if it had never been set.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "RenderFixture.h"
 #include "host/scene/SceneManager.h"
 
@@ -9,7 +11,19 @@ namespace {
 
 using namespace rendertest;
 
-using RenderScale = RenderTest;
+class RenderScale : public RenderTest {
+  protected:
+    // Pixels along row `y` (from the bottom) from x0 to x1 that are neither colour a nor b:
+    // the blend a filtered edge leaves.
+    int blendedAlongRow(int y, int x0, int x1, Pixel a, Pixel b) const {
+        int n = 0;
+        for (int x = x0; x <= x1; ++x) {
+            const Pixel p = fromBottom(x, y);
+            if (!near(p, a.r, a.g, a.b, 4) && !near(p, b.r, b.g, b.b, 4)) ++n;
+        }
+        return n;
+    }
+};
 
 TEST_F(RenderScale, TheWorldIsStretchedAndTheHudStaysSharp) {
     load("scaled_world.json");
@@ -19,12 +33,8 @@ TEST_F(RenderScale, TheWorldIsStretchedAndTheHudStaysSharp) {
     const Pixel cube = fromBottom(125, 120), sky = fromBottom(95, 120);
     ASSERT_TRUE(isRed(cube)) << cube;
     // The cube's left edge (near x 108) was drawn at half size and filtered up: blended pixels.
-    int blended = 0;
-    for (int x = 95; x <= 125; ++x) {
-        const Pixel p = fromBottom(x, 120);
-        if (!near(p, cube.r, cube.g, cube.b, 4) && !near(p, sky.r, sky.g, sky.b, 4)) ++blended;
-    }
-    EXPECT_GE(blended, 1) << "the world was not drawn at the smaller scale";
+    EXPECT_GE(blendedAlongRow(120, 95, 125, cube, sky), 1)
+        << "the world was not drawn at the smaller scale";
     // The HUD bar (x 140 to 180) over it: full white right from its first column, the cube's
     // red right up to it.
     EXPECT_TRUE(near(fromBottom(140, 120), 255, 255, 255, 0)) << fromBottom(140, 120);
@@ -47,12 +57,7 @@ TEST_F(RenderScale, FullScaleDrawsExactlyAsWithoutOne) {
     const std::vector<std::uint8_t> fresh = pixels;
     const Pixel cube = fromBottom(125, 120), sky = fromBottom(95, 120);
     // Drawn straight at full size, the cube's edge is hard.
-    int blended = 0;
-    for (int x = 95; x <= 125; ++x) {
-        const Pixel p = fromBottom(x, 120);
-        if (!near(p, cube.r, cube.g, cube.b, 4) && !near(p, sky.r, sky.g, sky.b, 4)) ++blended;
-    }
-    EXPECT_EQ(blended, 0);
+    EXPECT_EQ(blendedAlongRow(120, 95, 125, cube, sky), 0);
 
     renderer.setRenderScale(0.5f);
     run(2);
@@ -68,6 +73,9 @@ TEST_F(RenderScale, ScalesOutOfRangeAreClamped) {
     renderer.setRenderScale(0.01f);
     EXPECT_FLOAT_EQ(renderer.renderScale(), host::kMinRenderScale);
     renderer.setRenderScale(3);
+    EXPECT_FLOAT_EQ(renderer.renderScale(), 1);
+    renderer.setRenderScale(0.5f);
+    renderer.setRenderScale(std::numeric_limits<float>::quiet_NaN());
     EXPECT_FLOAT_EQ(renderer.renderScale(), 1);
 }
 

@@ -371,7 +371,7 @@ std::size_t GlRenderer::Impl::scaledCameras() const {
 }
 
 void GlRenderer::setRenderScale(float scale) {
-    impl_->scale = std::clamp(scale, kMinRenderScale, 1.0f);
+    impl_->scale = std::isfinite(scale) ? std::clamp(scale, kMinRenderScale, 1.0f) : 1.0f;
 }
 
 float GlRenderer::renderScale() const {

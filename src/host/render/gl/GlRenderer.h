@@ -49,7 +49,8 @@ class GlRenderer {
     void drawFrame(const Scene* scene, int width, int height);
     // The share of the window's size the world cameras draw at (0.25 to 1, clamped): below 1
     // they draw into a smaller target that is then stretched over the window, and the HUD,
-    // canvases and GUI are drawn over it at full size. 1 draws straight into the window.
+    // canvases and GUI are drawn over it at full size. 1 draws straight into the window; so
+    // does a scale that is not a number.
     void setRenderScale(float scale);
     float renderScale() const;
     // The same, writing down every GL call the frame makes in `log` (for the benchmark).
