@@ -4,11 +4,14 @@
 // second and how a frame splits between simulation (the game loop's phases) and drawing
 // (building the draw list, GL calls, and waiting for the GPU). The same for a level of the
 // game's ladder, opened as a game run opens it: --scene=NAME (default level15), --ladder=FILE,
-// --script=FILE, --warmup=FRAMES.
+// --script=FILE, --warmup=FRAMES; --render-scale=S (0.25 to 1) draws the world at S times the
+// size, the HUD at full size.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -300,6 +303,16 @@ void savePicture(benchmark::State& state, GlRenderer& renderer) {
     if (!error.empty()) state.SkipWithError(("screenshot: " + error).c_str());
 }
 
+float renderScale = 1;  // --render-scale=S
+
+// The label's note of the render scale, empty at full size.
+std::string scaleNote() {
+    if (renderScale >= 1) return {};
+    char text[48];
+    std::snprintf(text, sizeof text, ", world at %.2f", double(renderScale));
+    return text;
+}
+
 void BM_RenderLevelFrame(benchmark::State& state) {
     resetProcessState();
     input().setScreenSize(kWidth, kHeight);
@@ -314,6 +327,7 @@ void BM_RenderLevelFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    renderer.setRenderScale(renderScale);
     std::unique_ptr<Scene> scene = level();
     for (int i = 0; i < 5; ++i) {  // textures up, buffers grown
         simulate(*scene);
@@ -322,7 +336,8 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     renderer.finish();
     timeFrames(
         state, renderer, [&] { simulate(*scene); }, [&] { return scene.get(); });
-    state.SetLabel("town of primitives, 1280x720, simulation / draw-list build / GL and GPU");
+    state.SetLabel("town of primitives, 1280x720" + scaleNote() +
+                   ", simulation / draw-list build / GL and GPU");
     savePicture(state, renderer);
 }
 BENCHMARK(BM_RenderLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -334,6 +349,7 @@ std::string openDrawnLevel(bench::LevelRun& run, bench::GlContext& context, GlRe
     if (!context.gl) return "no OpenGL context: " + context.error;
     std::string error;
     if (!renderer.init(error)) return error;
+    renderer.setRenderScale(renderScale);
     for (int i = 0; i < bench::levelFlags().warmup; ++i) {
         run.frame();
         renderer.drawFrame(run.scene(), kWidth, kHeight);
@@ -351,7 +367,7 @@ void BM_RenderLadderLevel(benchmark::State& state) {
     renderer.finish();
     timeFrames(
         state, renderer, [&] { run.frame(); }, [&] { return run.scene(); });
-    state.SetLabel(bench::levelFlags().scene + ", 1280x720");
+    state.SetLabel(bench::levelFlags().scene + ", 1280x720" + scaleNote());
     savePicture(state, renderer);
 }
 BENCHMARK(BM_RenderLadderLevel)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -392,13 +408,31 @@ void BM_RenderLadderReplay(benchmark::State& state) {
     state.counters["draws"] = double(renderer.lastStats().draws);
     // The same frame each run (the one after the warm-up): triangles to compare builds by.
     state.counters["triangles"] = double(renderer.lastStats().triangles);
-    state.SetLabel(bench::levelFlags().scene +
-                   ", 1280x720, the renderer against its GL calls replayed");
+    state.SetLabel(bench::levelFlags().scene + ", 1280x720" + scaleNote() +
+                   ", the renderer against its GL calls replayed");
 }
 BENCHMARK(BM_RenderLadderReplay)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --render-scale=S, taken out before the level flags and the library's.
+    int out = 1;
+    for (int i = 1; i < argc; ++i) {
+        const char* flag = "--render-scale=";
+        if (std::strncmp(argv[i], flag, std::strlen(flag)) != 0) {
+            argv[out++] = argv[i];
+            continue;
+        }
+        const char* value = argv[i] + std::strlen(flag);
+        char* end = nullptr;
+        const double s = std::strtod(value, &end);
+        if (end == value || *end != '\0' || !(s >= double(host::kMinRenderScale) && s <= 1)) {
+            std::fprintf(stderr, "render_bench: --render-scale takes 0.25 to 1, not '%s'\n", value);
+            return 1;
+        }
+        renderScale = float(s);
+    }
+    argc = out;
     return bench::runLevelBenchmarks(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -47,6 +48,10 @@ void browserFrame(void* arg) {
     emscripten_force_exit(status);
 }
 
+EM_JS(double, page_device_pixel_ratio, (), {
+    return window.devicePixelRatio || 1;
+});
+
 EM_JS(void, page_commit_saves, (), {
     const h = Module["haulage"];
     if (h && h.commitSaves) h.commitSaves();
@@ -68,6 +73,12 @@ void runInBrowser(std::function<int()> frame, std::function<void(int)> done) {
     auto* run = new BrowserRun{std::move(frame), std::move(done)};
     // 0: at the display's refresh (requestAnimationFrame); true: main() ends here for good.
     emscripten_set_main_loop_arg(browserFrame, run, 0, true);
+}
+
+float browserRenderScale() {
+    const double ratio = page_device_pixel_ratio();
+    if (!(ratio > 1.5)) return 1;
+    return std::max(0.5f, float(1.5 / ratio));
 }
 
 void commitSaves() {

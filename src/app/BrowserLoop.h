@@ -17,6 +17,10 @@ void runInBrowser(std::function<int()> frame, std::function<void(int)> done);
 // the old file or the new one).
 void commitSaves();
 
+// The render scale the page suggests: a phone's screen of 3 device pixels per page pixel has
+// no need of the world drawn at 3x; the world is drawn at about 1.5 device pixels a page pixel.
+float browserRenderScale();
+
 }  // namespace app
 
 #endif

@@ -2,14 +2,18 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+
+#include "host/render/gl/GlRenderer.h"
 
 namespace app {
 
 const char* usageText() {
     return "usage: haulage [--headless] [--ladder FILE|NAME] [--scene NAME|INDEX|PATH.json]\n"
            "               [--index K] [--frames N] [--script FILE] [--prefs FILE]\n"
-           "               [--screenshot FILE]\n"
+           "               [--screenshot FILE] [--render-scale S]\n"
            "               [--platform android|ios|editor|desktop] [--screen WxH] [--seed N]\n"
            "               [--autoplay [LEVEL|all]] [--rounds N] [--check [LADDER]]\n"
            "               [--no-vsync] [--quiet] [--dump] [--help] [--version]\n"
@@ -25,6 +29,9 @@ const char* usageText() {
            "  --prefs      preferences file (default: in memory headless, the user's data\n"
            "               folder windowed)\n"
            "  --screenshot windowed: save the last frame as a PNG (with --frames)\n"
+           "  --render-scale windowed: draw the 3D world at S times the window's size (0.25\n"
+           "               to 1; default: the game's setting, full size on the desktop), the\n"
+           "               HUD and menus at full size\n"
            "  --platform   platform the game believes it runs on (default: desktop headless,\n"
            "               editor windowed)\n"
            "  --screen     screen size in pixels (default: 1280x720; windowed: the first size\n"
@@ -39,6 +46,15 @@ const char* usageText() {
            "  --seed       seed of the game's random numbers (default: 0)\n"
            "  --quiet      do not print the developer log\n"
            "  --dump       print the final scene state as JSON\n";
+}
+
+// Whole text as a finite decimal number (from_chars of floating point is not everywhere yet).
+static bool parseDecimal(const char* s, float& out) {
+    char* end = nullptr;
+    const double d = std::strtod(s, &end);
+    if (end == s || *end != '\0' || !std::isfinite(d)) return false;
+    out = float(d);
+    return true;
 }
 
 template <class T>
@@ -110,6 +126,15 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--seed") {
             if (!value(v)) return false;
             if (!parseNumber(v, o.seed)) return error = "--seed takes a whole number", false;
+        } else if (a == "--render-scale") {
+            float scale = 0;
+            if (!value(v)) return false;
+            if (!parseDecimal(v, scale) || scale < host::kMinRenderScale || scale > 1)
+                return error =
+                           "--render-scale takes a share of the window's size from 0.25 to 1, "
+                           "e.g. 0.5",
+                       false;
+            o.renderScale = scale;
         } else if (a == "--platform") {
             if (!value(v)) return false;
             if (!host::parsePlatform(v, o.platform))
@@ -137,6 +162,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
     if (!o.autoplay.empty() && !o.headless && (o.autoplay == "all" || o.rounds != 1)) {
         error = "--autoplay in a window plays one level (for screenshots: --frames, --screenshot)";
+        return false;
+    }
+    if (o.headless && o.renderScale) {
+        error = "--render-scale needs a window (headless runs draw nothing)";
         return false;
     }
     if (o.headless && !o.screenshot.empty()) {

@@ -21,6 +21,8 @@ struct Options {
     bool platformGiven = false;  // windowed runs default to the desktop editor
     std::string screenshot;      // windowed: PNG of the last frame
     bool vsync = true;
+    // Windowed: the share of the window's size the 3D world is drawn at; empty: the setting.
+    std::optional<float> renderScale;
     int screenWidth = 1280, screenHeight = 720;
     std::uint64_t seed = 0;
     std::string autoplay;  // empty: off; "all", a level number or a scene name

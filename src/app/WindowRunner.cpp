@@ -23,6 +23,7 @@
 #include "app/autoplay/Autoplay.h"
 #include "app/autoplay/Fingers.h"
 #include "app/autoplay/LevelPilot.h"
+#include "common/PrefKeys.h"
 #include "host/audio/SdlMixer.h"
 #include "host/core/Log.h"
 #include "host/engine/Runtime.h"
@@ -69,6 +70,18 @@ std::string screenshotName(std::uint64_t frame) {
     std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
     return std::string("haulage-") + stamp + "-" + std::to_string(frame) + ".png";
+}
+
+// The flag's, else the player's setting, else the platform's default.
+float renderScale(const Options& o) {
+    if (o.renderScale) return *o.renderScale;
+    const int percent = host::prefs().getInt(PrefKeys::renderScalePercent, 0);
+    if (percent >= int(host::kMinRenderScale * 100) && percent <= 100) return float(percent) / 100;
+#ifdef __EMSCRIPTEN__
+    return browserRenderScale();
+#else
+    return 1;
+#endif
 }
 
 class WindowLoop {
@@ -141,6 +154,7 @@ int WindowLoop::start() {
 
     if (int status = checkInputFiles(); status >= 0) return status;
     if (int status = openPrefs(o_, true); status >= 0) return status;
+    renderer_.setRenderScale(renderScale(o_));
 
     if (int status = script_.load(o_.script); status >= 0) return status;
     if (o_.autoplay.empty()) {

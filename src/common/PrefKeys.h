@@ -53,6 +53,10 @@ inline constexpr const char* ButtonHintsDone = "ButtonHintsDone";
 // The player's sound switches: nonzero silences the game's sounds or its music. Absent: on.
 inline constexpr const char* soundOff = "soundOff";
 inline constexpr const char* musicOff = "musicOff";
+// The share of the window's size the 3D world is drawn at, in percent (25 to 100; the HUD and
+// menus are always drawn at full size). Absent or out of range: the platform's default (full
+// size on the desktop; in the browser, from the screen's pixels per page pixel).
+inline constexpr const char* renderScalePercent = "renderScalePercent";
 // Ads switch: 2 keeps the ad networks from reporting themselves initialised.
 inline constexpr const char* ad_flag = "ad_flag";
 

@@ -197,6 +197,10 @@ struct GlRenderer::Impl {
     };
     std::vector<Item> items;
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
+    // The world's own smaller target when the render scale is below 1.
+    float scale = 1;
+    GLuint worldFbo = 0, worldColor = 0, worldDepth = 0;
+    int worldWidth = 0, worldHeight = 0;
     GLuint shadowFbo = 0, shadowMap = 0;
     int width = 0, height = 0;
     bool ready = false, drewFrame = false;
@@ -207,6 +211,8 @@ struct GlRenderer::Impl {
     GLsync lastFrameDone = nullptr;  // signalled when the GPU has finished the last frame shown
 
     bool resize(int w, int h);
+    bool resizeWorld(int w, int h);
+    std::size_t scaledCameras() const;
     bool makeShadowMap(std::string& error);
     bool makeDepthTarget(GLuint& texture, GLuint& framebuffer, std::string& error);
     void planMeshes();
@@ -217,7 +223,7 @@ struct GlRenderer::Impl {
     bool cullable(const MeshDraw& d, std::uint32_t mesh) const;
     void drawShadowMap();
     void drawCasters(GLuint framebuffer, bool clear, CameraCalls range);
-    void drawCamera(std::size_t index);
+    void drawCamera(std::size_t index, float sx, float sy);
     void drawCalls(CameraCalls range, bool blend);
     void setCulling(bool on, bool& state);
     void setLighting(const MeshProgram& p, const CameraView& v);
@@ -260,6 +266,9 @@ bool GlRenderer::init(std::string& error) {
     gl.GenFramebuffers(1, &r.fbo);
     gl.GenRenderbuffers(1, &r.colorBuffer);
     gl.GenRenderbuffers(1, &r.depthBuffer);
+    gl.GenFramebuffers(1, &r.worldFbo);
+    gl.GenRenderbuffers(1, &r.worldColor);
+    gl.GenRenderbuffers(1, &r.worldDepth);
     {
         gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
         GLint depthBits = 0;
@@ -330,6 +339,42 @@ bool GlRenderer::Impl::resize(int w, int h) {
     return true;
 }
 
+bool GlRenderer::Impl::resizeWorld(int w, int h) {
+    if (w == worldWidth && h == worldHeight) return true;
+    gl.BindRenderbuffer(GL_RENDERBUFFER, worldColor);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, worldDepth);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, worldFbo);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, worldColor);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                               worldDepth);
+    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        worldWidth = worldHeight = 0;
+        return false;
+    }
+    worldWidth = w, worldHeight = h;
+    return true;
+}
+
+// The cameras drawn at the render scale: every one up to the last perspective camera, so that
+// the order of drawing stays; the orthographic cameras after it (the HUD's) stay sharp.
+std::size_t GlRenderer::Impl::scaledCameras() const {
+    if (scale >= 1) return 0;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < list.cameras.size(); ++i)
+        if (!list.cameras[i].orthographic) n = i + 1;
+    return n;
+}
+
+void GlRenderer::setRenderScale(float scale) {
+    impl_->scale = std::isfinite(scale) ? std::clamp(scale, kMinRenderScale, 1.0f) : 1.0f;
+}
+
+float GlRenderer::renderScale() const {
+    return impl_->scale;
+}
+
 void GlRenderer::drawFrame(const Scene* scene, int width, int height) {
     Impl& r = *impl_;
     if (!r.ready || width <= 0 || height <= 0) return;
@@ -358,15 +403,33 @@ void GlRenderer::drawFrame(const Scene* scene, int width, int height) {
     } else if (!r.resize(width, height)) {
         return;
     }
-    gl.BindFramebuffer(GL_FRAMEBUFFER, r.direct ? 0 : r.fbo);
+    const GLuint target = r.direct ? 0 : r.fbo;
+    std::size_t scaled = r.scaledCameras();
+    const int ww = std::max(1, int(std::lround(float(width) * r.scale)));
+    const int wh = std::max(1, int(std::lround(float(height) * r.scale)));
+    if (scaled > 0 && !r.resizeWorld(ww, wh)) scaled = 0;  // then all at full size
     gl.Disable(GL_SCISSOR_TEST);
-    gl.Viewport(0, 0, width, height);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl.DepthMask(GL_TRUE);
     gl.ClearColor(0, 0, 0, 1);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    for (std::size_t i = 0; i < r.list.cameras.size(); ++i) r.drawCamera(i);
+    if (scaled > 0) {
+        gl.BindFramebuffer(GL_FRAMEBUFFER, r.worldFbo);
+        gl.Viewport(0, 0, ww, wh);
+        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const float sx = float(ww) / float(width), sy = float(wh) / float(height);
+        for (std::size_t i = 0; i < scaled; ++i) r.drawCamera(i, sx, sy);
+        // Stretched over the whole window, which it covers: no clear of the window needed.
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, r.worldFbo);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        gl.BlitFramebuffer(0, 0, ww, wh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, target);
+        gl.Viewport(0, 0, width, height);
+    } else {
+        gl.BindFramebuffer(GL_FRAMEBUFFER, target);
+        gl.Viewport(0, 0, width, height);
+        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (std::size_t i = scaled; i < r.list.cameras.size(); ++i) r.drawCamera(i, 1, 1);
 
     gl.Disable(GL_DEPTH_TEST);
     gl.DepthMask(GL_FALSE);
@@ -654,11 +717,15 @@ void GlRenderer::Impl::setLighting(const MeshProgram& p, const CameraView& v) {
     }
 }
 
-void GlRenderer::Impl::drawCamera(std::size_t index) {
+// (sx, sy): the share of the window's size the target it draws into has.
+void GlRenderer::Impl::drawCamera(std::size_t index, float sx, float sy) {
     const CameraView& v = list.cameras[index];
-    gl.Viewport(v.x, v.y, v.width, v.height);
+    const int x0 = int(std::lround(float(v.x) * sx)), y0 = int(std::lround(float(v.y) * sy));
+    const int x1 = int(std::lround(float(v.x + v.width) * sx));
+    const int y1 = int(std::lround(float(v.y + v.height) * sy));
+    gl.Viewport(x0, y0, x1 - x0, y1 - y0);
     gl.Enable(GL_SCISSOR_TEST);
-    gl.Scissor(v.x, v.y, v.width, v.height);
+    gl.Scissor(x0, y0, x1 - x0, y1 - y0);
     gl.DepthMask(GL_TRUE);
     if (v.clearColor) {
         gl.ClearColor(v.background.r, v.background.g, v.background.b, 1);

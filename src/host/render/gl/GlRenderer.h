@@ -31,6 +31,9 @@ struct RenderStats {
     std::uint32_t shadowStanding = 0;
 };
 
+// The smallest render scale: a quarter of the window's size each way.
+inline constexpr float kMinRenderScale = 0.25f;
+
 class GlRenderer {
   public:
     GlRenderer();
@@ -44,6 +47,12 @@ class GlRenderer {
     // Draws one frame into a `width` x `height` target and shows it on the current window's
     // framebuffer. `scene` may be null (only the GUI pass and ads are drawn).
     void drawFrame(const Scene* scene, int width, int height);
+    // The share of the window's size the world cameras draw at (0.25 to 1, clamped): below 1
+    // they draw into a smaller target that is then stretched over the window, and the HUD,
+    // canvases and GUI are drawn over it at full size. 1 draws straight into the window; so
+    // does a scale that is not a number.
+    void setRenderScale(float scale);
+    float renderScale() const;
     // The same, writing down every GL call the frame makes in `log` (for the benchmark).
     void drawFrameRecorded(const Scene* scene, int width, int height, gl::CallLog& log);
     // The last frame drawn, RGBA, top row first, alpha 255; false before any frame.
