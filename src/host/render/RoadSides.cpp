@@ -8,6 +8,7 @@
 #include "host/core/Object.h"
 #include "host/core/Scene.h"
 #include "host/core/SceneFault.h"
+#include "host/render/MeshRenderer.h"
 
 namespace host {
 
@@ -88,6 +89,7 @@ void RoadSides::Awake() {
 }
 
 // Over the square where a road placed earlier crosses this one, a little above both surfaces.
+constexpr float kJunctionLift = 0.006f;  // metres: far enough for the depth test at 150 m
 void RoadSides::layJunctions(Object& frame, float roadWidth, float length, float height) {
     Object* pattern = junction.get();
     if (!pattern) return;
@@ -110,9 +112,18 @@ void RoadSides::layJunctions(Object& frame, float roadWidth, float length, float
             lo[k] = std::max(lo[k], olo[k]), hi[k] = std::min(hi[k], ohi[k]);
         if (hi[0] <= lo[0] || hi[1] <= lo[1]) continue;
         Object& o = scene().instantiate(*pattern, ft.position(), ft.rotation(), &frame);
-        o.transform().setLocalPosition({0.5f * (lo[0] + hi[0]), 0.006f, 0.5f * (lo[1] + hi[1])});
+        const Vector3 centre{0.5f * (lo[0] + hi[0]), 0, 0.5f * (lo[1] + hi[1])};
         o.transform().setLocalRotation(Quaternion::identity());
-        o.transform().setLocalScale({hi[0] - lo[0], height, hi[1] - lo[1]});
+        const auto* look = o.getComponent<MeshRenderer>();
+        if (look && look->shape == PrimitiveShape::Plane) {
+            // A plane (10 m square) just above the surfaces: with no sides, nothing of the patch
+            // shows edge-on as a broken dark line where the roads meet it.
+            o.transform().setLocalPosition({centre.x, 0.5f * height + kJunctionLift, centre.z});
+            o.transform().setLocalScale({(hi[0] - lo[0]) / 10, 1, (hi[1] - lo[1]) / 10});
+        } else {
+            o.transform().setLocalPosition({centre.x, kJunctionLift, centre.z});
+            o.transform().setLocalScale({hi[0] - lo[0], height, hi[1] - lo[1]});
+        }
         o.setActive(true);
     }
 }

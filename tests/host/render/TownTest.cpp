@@ -191,6 +191,52 @@ TEST_F(RoadSidesScene, PavementsAndKerbsStopWhereAnotherRoadCrosses) {
     EXPECT_NEAR(std::fabs(side.z - 20), 7, 1e-3f);
 }
 
+// The patch over a crossing covers its square just above both surfaces, whether its pattern is
+// a unit box or a 10 m plane (no sides to show edge-on where the roads meet it). Each kind at a
+// crossing of its own, 500 m apart.
+TEST_F(RoadSidesScene, AJunctionPatchCoversTheCrossingJustAboveBothRoads) {
+    struct Case {
+        const char* what;
+        PrimitiveShape shape;
+        float half;  // the mesh's half size across, in its own units
+        float top;   // the height of its upper face, in its own units
+        float x;     // where the crossing is
+        Object* street = nullptr;
+    };
+    Case cases[] = {{"cube", PrimitiveShape::Cube, 0.5f, 0.5f, 0},
+                    {"plane", PrimitiveShape::Plane, 5, 0, 500}};
+    scene.beginBuild();
+    for (Case& c : cases) {
+        road("avenue", {c.x, 0.01f, 0}, {14, 0.02f, 100});
+        c.street = &road("street", {c.x, 0.012f, 20}, {100, 0.02f, 14});
+        Object& pattern = scene.createObject("junction", c.street);
+        pattern.setActive(false);
+        pattern.addComponent<MeshRenderer>().shape = c.shape;
+        c.street->getComponent<RoadSides>()->junction = pattern.ref();
+    }
+    scene.finishBuild();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<const Transform*> patches;
+        for (Transform* t : c.street->transform().children())
+            if (t->object().name == "sides")
+                for (Transform* p : t->children())
+                    if (p->object().name == "junction" && p->object().activeInHierarchy())
+                        patches.push_back(p);
+        ASSERT_EQ(patches.size(), 1u);
+        const Vector3 lo = patches[0]->transformPoint({-c.half, c.top, -c.half});
+        const Vector3 hi = patches[0]->transformPoint({c.half, c.top, c.half});
+        EXPECT_NEAR(std::min(lo.x, hi.x), c.x - 7, 1e-3f);
+        EXPECT_NEAR(std::max(lo.x, hi.x), c.x + 7, 1e-3f);
+        EXPECT_NEAR(std::min(lo.z, hi.z), 13, 1e-3f);
+        EXPECT_NEAR(std::max(lo.z, hi.z), 27, 1e-3f);
+        // Above the street's surface (its top at 0.022 m), by less than a centimetre.
+        EXPECT_GT(lo.y, 0.022f);
+        EXPECT_LT(lo.y, 0.032f);
+    }
+}
+
 // Patterns the scene left empty lay nothing and break nothing; a road alone keeps its sides
 // whole.
 TEST_F(RoadSidesScene, ARoadAloneOrWithoutPatterns) {
