@@ -8,7 +8,16 @@
 #define STBI_NO_HDR
 #define STBI_MAX_DIMENSIONS 8192  // kMaxImageSide
 #define STBI_FAILURE_USERMSG
+// An empty first IDAT chunk makes the reader copy zero bytes into its not yet allocated buffer
+// (memcpy of a null pointer, harmless, but undefined): the sanitizer build's null-argument
+// check is left out of the reader's own functions so that a damaged file is refused, not fatal.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((no_sanitize("nonnull-attribute"))), apply_to = function)
+#endif
 #include <stb_image.h>
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO

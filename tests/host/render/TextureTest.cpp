@@ -162,6 +162,17 @@ TEST(PngFiles, EncodedImagesDecodeToTheSamePixels) {
     EXPECT_EQ(out.rgba, in.rgba);
     EXPECT_TRUE(encodePng(nullptr, 1, 1).empty());
     EXPECT_TRUE(encodePng(in.rgba.data(), 0, 2).empty());
+
+    // An empty data chunk before the real one (a fuzzing find: the reader copied nothing into
+    // a buffer it had not allocated yet, which the sanitizer build stops on) reads as nothing.
+    const std::vector<std::uint8_t> png = encodePng(in);
+    const std::size_t afterHeader = 8 + 4 + 4 + 13 + 4;  // signature, IHDR chunk
+    std::vector<std::uint8_t> padded(png.begin(), png.begin() + afterHeader);
+    const std::uint8_t emptyChunk[12] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0, 0, 0, 0};
+    padded.insert(padded.end(), std::begin(emptyChunk), std::end(emptyChunk));
+    padded.insert(padded.end(), png.begin() + afterHeader, png.end());
+    ASSERT_TRUE(decodePng(padded, out, error)) << error;
+    EXPECT_EQ(out.rgba, in.rgba);
 }
 
 TEST_F(TextureFiles, SceneDataNamesTexturesAndSprites) {
