@@ -132,6 +132,36 @@ std::uint64_t casterKey(const MeshDraw& d) {
     return h;
 }
 
+// A framebuffer of our own with a colour and a depth buffer, sized on demand.
+struct ColorTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;  // 0 until sized, and after a size that failed
+
+    void create(const Api& gl) {
+        gl.GenFramebuffers(1, &fbo);
+        gl.GenRenderbuffers(1, &color);
+        gl.GenRenderbuffers(1, &depth);
+    }
+
+    bool resize(const Api& gl, int w, int h) {
+        if (w == width && h == height) return true;
+        gl.BindRenderbuffer(GL_RENDERBUFFER, color);
+        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, depth);
+        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                   depth);
+        if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            width = height = 0;
+            return false;
+        }
+        width = w, height = h;
+        return true;
+    }
+};
+
 }  // namespace
 
 // One instanced draw: `count` instances of catalog mesh `mesh` from `first` in the frame's instance
@@ -196,13 +226,12 @@ struct GlRenderer::Impl {
         bool shadowed;       // within the sun's box, in the view that shows its shadow
     };
     std::vector<Item> items;
-    GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
+    ColorTarget frame;  // when not drawing straight into the window's buffer
     // The world's own smaller target when the render scale is below 1.
     float scale = 1;
-    GLuint worldFbo = 0, worldColor = 0, worldDepth = 0;
-    int worldWidth = 0, worldHeight = 0;
+    ColorTarget world;
     GLuint shadowFbo = 0, shadowMap = 0;
-    int width = 0, height = 0;
+    int width = 0, height = 0;  // the last frame's, 0 if it could not be drawn
     bool ready = false, drewFrame = false;
     // Drawing straight into the window's own buffer, which has a depth buffer: no copy a frame.
     // Otherwise (a context without a usable window buffer) into a framebuffer of our own.
@@ -210,8 +239,6 @@ struct GlRenderer::Impl {
     int framesSincePurge = 0;
     GLsync lastFrameDone = nullptr;  // signalled when the GPU has finished the last frame shown
 
-    bool resize(int w, int h);
-    bool resizeWorld(int w, int h);
     std::size_t scaledCameras() const;
     bool makeShadowMap(std::string& error);
     bool makeDepthTarget(GLuint& texture, GLuint& framebuffer, std::string& error);
@@ -263,12 +290,8 @@ bool GlRenderer::init(std::string& error) {
     r.worldStream.init(gl);
     r.screenStream.init(gl);
     r.skyStream.init(gl);
-    gl.GenFramebuffers(1, &r.fbo);
-    gl.GenRenderbuffers(1, &r.colorBuffer);
-    gl.GenRenderbuffers(1, &r.depthBuffer);
-    gl.GenFramebuffers(1, &r.worldFbo);
-    gl.GenRenderbuffers(1, &r.worldColor);
-    gl.GenRenderbuffers(1, &r.worldDepth);
+    r.frame.create(gl);
+    r.world.create(gl);
     {
         gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
         GLint depthBits = 0;
@@ -321,42 +344,6 @@ bool GlRenderer::Impl::makeDepthTarget(GLuint& texture, GLuint& framebuffer, std
     return true;
 }
 
-bool GlRenderer::Impl::resize(int w, int h) {
-    if (w == width && h == height) return true;
-    gl.BindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
-    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    gl.BindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
-    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
-    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                               depthBuffer);
-    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        width = height = 0;
-        return false;
-    }
-    width = w, height = h;
-    return true;
-}
-
-bool GlRenderer::Impl::resizeWorld(int w, int h) {
-    if (w == worldWidth && h == worldHeight) return true;
-    gl.BindRenderbuffer(GL_RENDERBUFFER, worldColor);
-    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    gl.BindRenderbuffer(GL_RENDERBUFFER, worldDepth);
-    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, worldFbo);
-    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, worldColor);
-    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                               worldDepth);
-    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        worldWidth = worldHeight = 0;
-        return false;
-    }
-    worldWidth = w, worldHeight = h;
-    return true;
-}
-
 // The cameras drawn at the render scale: every one up to the last perspective camera, so that
 // the order of drawing stays; the orthographic cameras after it (the HUD's) stay sharp.
 std::size_t GlRenderer::Impl::scaledCameras() const {
@@ -398,28 +385,28 @@ void GlRenderer::drawFrame(const Scene* scene, int width, int height) {
     gl.BindTexture(GL_TEXTURE_2D, r.shadowSampled);
     gl.ActiveTexture(GL_TEXTURE0);
 
-    if (r.direct) {
-        r.width = width, r.height = height;
-    } else if (!r.resize(width, height)) {
+    if (!r.direct && !r.frame.resize(gl, width, height)) {
+        r.width = r.height = 0;
         return;
     }
-    const GLuint target = r.direct ? 0 : r.fbo;
+    r.width = width, r.height = height;
+    const GLuint target = r.direct ? 0 : r.frame.fbo;
     std::size_t scaled = r.scaledCameras();
     const int ww = std::max(1, int(std::lround(float(width) * r.scale)));
     const int wh = std::max(1, int(std::lround(float(height) * r.scale)));
-    if (scaled > 0 && !r.resizeWorld(ww, wh)) scaled = 0;  // then all at full size
+    if (scaled > 0 && !r.world.resize(gl, ww, wh)) scaled = 0;  // then all at full size
     gl.Disable(GL_SCISSOR_TEST);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl.DepthMask(GL_TRUE);
     gl.ClearColor(0, 0, 0, 1);
     if (scaled > 0) {
-        gl.BindFramebuffer(GL_FRAMEBUFFER, r.worldFbo);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, r.world.fbo);
         gl.Viewport(0, 0, ww, wh);
         gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         const float sx = float(ww) / float(width), sy = float(wh) / float(height);
         for (std::size_t i = 0; i < scaled; ++i) r.drawCamera(i, sx, sy);
         // Stretched over the whole window, which it covers: no clear of the window needed.
-        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, r.worldFbo);
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, r.world.fbo);
         gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
         gl.BlitFramebuffer(0, 0, ww, wh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         gl.BindFramebuffer(GL_FRAMEBUFFER, target);
@@ -445,7 +432,7 @@ void GlRenderer::drawFrame(const Scene* scene, int width, int height) {
 
     // Show it: copy to the window's framebuffer, unless it was drawn there.
     if (!r.direct) {
-        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, r.fbo);
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, r.frame.fbo);
         gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         gl.BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                            GL_NEAREST);
@@ -846,7 +833,7 @@ bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
     const std::size_t row = std::size_t(width) * 4;
     rgba.resize(row * std::size_t(height));
     // The window's buffer is read before it is shown (the back buffer).
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, r.direct ? 0 : r.fbo);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, r.direct ? 0 : r.frame.fbo);
     if (r.direct) gl.ReadBuffer(GL_BACK);
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
